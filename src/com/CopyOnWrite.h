@@ -1,0 +1,39 @@
+#pragma once
+
+#include <boost/smart_ptr/intrusive_ptr.hpp>
+#include <boost/smart_ptr/intrusive_ref_counter.hpp>
+
+namespace com {
+
+/// A value that takes the room of one pointer, costs nothing while it is T{}, and is shared by copies until one of
+/// them is edited. It keeps what few events have out of the many events that don't.
+template <class T>
+class CopyOnWrite {
+public:
+    /// False until the first edit.
+    explicit operator bool() const { return shared_ != nullptr; }
+
+    const T& operator*() const { return shared_ ? shared_->value : untouched; }
+    const T* operator->() const { return &**this; }
+
+    T& edit() {
+        if (!shared_ || shared_->use_count() > 1) {
+            shared_.reset(new Shared(**this));
+        }
+        return shared_->value;
+    }
+
+private:
+    struct Shared : boost::intrusive_ref_counter<Shared> {
+        explicit Shared(T initial) : value(std::move(initial)) {}
+        T value;
+    };
+
+    static const T untouched;
+    boost::intrusive_ptr<Shared> shared_;
+};
+
+template <class T>
+const T CopyOnWrite<T>::untouched{};
+
+} // namespace com

@@ -1,0 +1,121 @@
+#include "com/Ostinova.h"
+
+#include "com/Lookup.h"
+#include "com/midi/Midi.h"
+
+#include <boost/algorithm/string/join.hpp>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+namespace com {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// What cannot even be looked at counts as absent.
+fs::file_status statusOf(const fs::path& path) {
+    std::error_code ignored;
+    return fs::status(path, ignored);
+}
+
+bool beginsAtRoot(const std::string& path) {
+    const auto first = path.find_first_not_of(" \t\n\r\v\f");
+    return first != std::string::npos && path[first] == '/';
+}
+
+[[noreturn]] void throwUnreadable(const std::string& path, ThrowSite site = ThrowSite()) {
+    throw Exception("could not read resource: " + Ostinova::absolutePath(path), site);
+}
+
+} // namespace
+
+Ostinova& Ostinova::instance() {
+    static Ostinova registry;
+    return registry;
+}
+
+std::shared_ptr<midi::Midi> Ostinova::createMidi() {
+    return std::make_shared<midi::Midi>(ticksPerQuarter);
+}
+
+bool Ostinova::registerFactory(const std::string& name, Factory factory) {
+    return factories_.try_emplace(name, std::move(factory)).second;
+}
+
+void Ostinova::registerLuaScript(const std::string& path) {
+    if (!exists(statusOf(path))) {
+        throw Exception("file does not exists " + path);
+    }
+    luaScripts_[fs::path(path).stem()] = path;
+}
+
+const std::string* Ostinova::findScriptPath(const std::string& name) const {
+    return lookUp(luaScripts_, name);
+}
+
+void Ostinova::addSearchPath(const std::string& path) {
+    searchPaths_.push_back(is_directory(statusOf(path)) ? path : fs::path(path).parent_path().string());
+}
+
+std::string Ostinova::resolvePath(const std::string& path) const {
+    const bool isRooted = beginsAtRoot(path);
+    if (isRooted && exists(statusOf(path))) {
+        return path;
+    }
+    const fs::path wanted = isRooted ? "." + path : path;
+    for (const auto& folder : searchPaths_) {
+        if (const auto candidate = folder / wanted; exists(statusOf(candidate))) {
+            return fs::canonical(candidate);
+        }
+    }
+    throw Exception("could not find " + path + "\nsearched here:\n" + boost::algorithm::join(searchPaths_, "\n"));
+}
+
+std::string Ostinova::absolutePath(const std::string& path) {
+    const auto complete = fs::current_path() / path;
+    // Behind a symbolic link, only the file system knows where ".." leads.
+    if (std::find(complete.begin(), complete.end(), "..") != complete.end()) {
+        std::error_code failure;
+        const auto folder = fs::weakly_canonical(complete.parent_path(), failure);
+        return failure ? complete : folder / complete.filename();
+    }
+    return complete.lexically_normal();
+}
+
+std::unique_ptr<std::istream> Ostinova::openResource(const std::string& path) {
+    if (path.empty()) {
+        throw Exception("tried to load an empty path");
+    }
+    const auto status = statusOf(path);
+    if (status.type() == fs::file_type::not_found) {
+        throw Exception("resource not found: " + absolutePath(path));
+    }
+    if (is_directory(status)) {
+        throw Exception("resource is a folder: " + absolutePath(path));
+    }
+    auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*stream) {
+        throwUnreadable(path);
+    }
+    return stream;
+}
+
+std::string Ostinova::readResource(const std::string& path) {
+    const auto stream = openResource(path);
+    std::string content;
+    content.reserve(std::max<std::streamsize>(stream->rdbuf()->in_avail(), 0));
+    std::array<char, BUFSIZ> chunk{};
+    while (*stream) {
+        stream->read(chunk.data(), chunk.size());
+        content.append(chunk.data(), stream->gcount());
+    }
+    if (stream->bad()) {
+        throwUnreadable(path);
+    }
+    return content;
+}
+
+} // namespace com

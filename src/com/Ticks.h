@@ -1,0 +1,66 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace com {
+
+/// A position or a duration. Fractions are normal: a 128th note lasts 156.25 ticks.
+using Ticks = double;
+
+inline constexpr int ticksPerQuarter = 5000;
+inline constexpr double defaultBpm = 120;
+
+constexpr Ticks toTicks(double quarters) {
+    return quarters * ticksPerQuarter;
+}
+
+constexpr double toQuarters(Ticks ticks) {
+    return ticks / ticksPerQuarter;
+}
+
+// The note values, from the whole note to the 128th.
+inline constexpr Ticks n1 = toTicks(4);
+inline constexpr Ticks n2 = n1 / 2;
+inline constexpr Ticks n4 = n1 / 4;
+inline constexpr Ticks n8 = n1 / 8;
+inline constexpr Ticks n16 = n1 / 16;
+inline constexpr Ticks n32 = n1 / 32;
+inline constexpr Ticks n64 = n1 / 64;
+inline constexpr Ticks n128 = n1 / 128;
+
+/// Each dot adds half of what the one before it added.
+constexpr Ticks dotted(Ticks noteValue, int dots) {
+    return 2 * noteValue - noteValue / (1 << dots);
+}
+
+/// One of so many notes played in the time of two.
+constexpr Ticks tuplet(Ticks noteValue, int notes) {
+    return noteValue * 2 / notes;
+}
+
+constexpr Ticks barLength(int numerator, int denominator) {
+    return n1 / denominator * numerator;
+}
+
+/// The longest time that a MIDI file can hold between two events.
+inline constexpr Ticks maxDeltaTime = 0xFFFFFFF;
+
+/// Rounds to a millionth of a tick, so that positions that differ only by floating-point error become equal.
+inline Ticks withoutRoundingError(Ticks position) {
+    constexpr double stepsPerTick = 1e6;
+    return std::rint(position * stepsPerTick) / stepsPerTick;
+}
+
+/// No note is shorter. A note-off at the very position of its note-on would be sent first, and leave the note stuck.
+inline constexpr Ticks leastNoteLength = toTicks(0.000000001);
+
+/// Where a note ends that should end at `end`: there, but never before it has had the least length.
+inline Ticks endOfNote(Ticks start, Ticks end) {
+    // Days into a piece, the least length is finer than a double can tell apart.
+    constexpr double leastStretch = 1 + 8 * std::numeric_limits<Ticks>::epsilon();
+    return std::max(end, std::max(start + leastNoteLength, start * leastStretch));
+}
+
+} // namespace com

@@ -1,0 +1,61 @@
+#include "com/midi/Midi.h"
+
+#include "com/Exception.h"
+
+#include <stdexcept>
+
+namespace com::midi {
+namespace {
+
+constexpr std::size_t maxTrackCount = 65535;
+
+void requireOpen(bool sealed) {
+    if (sealed) {
+        throw std::runtime_error("midi file is sealed");
+    }
+}
+
+} // namespace
+
+void Midi::addTrack(std::shared_ptr<Track> track) {
+    requireOpen(sealed_);
+    if (trackList_.size() == maxTrackCount) {
+        throw Exception("a midi file holds at most " + std::to_string(maxTrackCount) + " tracks");
+    }
+    track->events.midiConfig = &midiConfig;
+    trackList_.push_back(std::move(track));
+}
+
+const Midi::Tracks& Midi::getTracks() {
+    requireOpen(sealed_);
+    return trackList_;
+}
+
+void Midi::crop(Ticks begin, Ticks end) {
+    if (std::isnan(begin) || std::isnan(end)) {
+        throw Exception("begin and end must be numbers");
+    }
+    for (const auto& track : getTracks()) {
+        track->events.crop(begin, end);
+    }
+}
+
+void Midi::seal() {
+    for (const auto& track : getTracks()) {
+        track->events.sort();
+    }
+    fileSize_ = measureFile();
+    sealed_ = true;
+}
+
+Ticks Midi::duration() const {
+    Ticks latest = 0;
+    for (const auto& track : trackList_) {
+        if (!track->events.empty()) {
+            latest = std::max(latest, std::prev(track->events.end())->absPosition);
+        }
+    }
+    return latest;
+}
+
+} // namespace com::midi

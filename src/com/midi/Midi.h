@@ -1,0 +1,56 @@
+#pragma once
+
+#include "com/midi/Track.h"
+
+#include <iosfwd>
+#include <memory>
+
+namespace com::midi {
+
+/// The compiled music. It is filled and changed, then sealed once, and from then on only read.
+class Midi {
+public:
+    using Tracks = std::vector<std::shared_ptr<Track>>;
+
+    MidiConfig midiConfig;
+    double bpm = defaultBpm;
+
+    explicit Midi(int ppq) : ppq_(ppq) {}
+    // The tracks point at midiConfig.
+    Midi(const Midi&) = delete;
+    Midi& operator=(const Midi&) = delete;
+
+    static std::shared_ptr<Track> createTrack() { return std::make_shared<Track>(); }
+    void addTrack(std::shared_ptr<Track> track);
+
+    /// The tracks for changing, which a sealed model refuses.
+    const Tracks& getTracks();
+    /// The tracks for reading.
+    const Tracks& trackList() const { return trackList_; }
+
+    /// Keeps the notes that start from begin up to but excluding end, and moves begin to position 0. A note that is
+    /// still sounding at the end stops there. Settings are all kept; those before begin take effect at 0.
+    void crop(Ticks begin, Ticks end);
+
+    /// Brings every track into playing order. Throws when the music could not be written as a sound MIDI file.
+    void seal();
+
+    /// The position of the latest event of a sealed model.
+    Ticks duration() const;
+
+    // The sealed model as a standard MIDI file of format 1.
+    std::size_t byteSize() const;
+    std::size_t write(std::span<Byte> buffer) const;
+    void write(std::ostream& stream) const;
+    std::string toBytes() const;
+
+private:
+    std::size_t measureFile() const;
+
+    int ppq_;
+    Tracks trackList_;
+    bool sealed_ = false;
+    std::size_t fileSize_ = 0;
+};
+
+} // namespace com::midi

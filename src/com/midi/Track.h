@@ -1,0 +1,58 @@
+#pragma once
+
+#include "com/midi/Event.h"
+
+#include <vector>
+
+namespace com::midi {
+
+struct MidiConfig {
+    bool skipMetaEvents = false;
+};
+
+/// The events of one track: in the order added, until the model is sealed.
+class EventContainer {
+public:
+    /// For each event the index of its partner, or noPartner.
+    using Partners = std::vector<std::size_t>;
+    static constexpr std::size_t noPartner = -1;
+
+    const MidiConfig* midiConfig = nullptr; ///< That of the model, once the track has been added to one.
+
+    /// A position below 0 is held at 0, and one that is not finite is an error.
+    void add(Event event);
+
+    auto begin() { return events_.begin(); }
+    auto end() { return events_.end(); }
+    auto begin() const { return events_.begin(); }
+    auto end() const { return events_.end(); }
+    Event& operator[](std::size_t index) { return events_[index]; }
+    const Event& operator[](std::size_t index) const { return events_[index]; }
+    std::size_t size() const { return events_.size(); }
+    bool empty() const { return events_.empty(); }
+
+    /// Pairs every note-off with the latest note-on before it that has its key and channel and is still unpaired.
+    Partners pairNotes() const;
+
+    /// See Midi::crop.
+    void crop(Ticks begin, Ticks end);
+
+    /// Brings the events into playing order. Of two that are equal in it, the one added later stays later.
+    void sort();
+
+    /// The bytes of the sorted events in a file. Throws when a file cannot hold them.
+    std::size_t byteSize() const;
+
+private:
+    std::vector<Event> events_;
+};
+
+class Track {
+public:
+    EventContainer events;
+
+    /// Writes the track chunk of a standard MIDI file and returns its size.
+    std::size_t write(std::span<Byte> buffer) const;
+};
+
+} // namespace com::midi

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// Makes a closed pipe or an exhausted file size limit an ordinary write error instead of the end of the process.
+void reportWriteFailuresAsErrors();
+
+/// Gives the file its new content at once: after a failure (std::system_error) it is as it was before, or absent.
+/// Pipes and devices cannot be replaced, and are written directly.
+void writeFile(const std::string& path, std::string_view content);
+
+/// Writes past all buffers, and throws std::system_error when that fails.
+void writeStandardOutput(std::string_view content);
+
+} // namespace platform

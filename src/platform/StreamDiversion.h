@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+
+namespace platform {
+
+class FileDescriptor;
+
+/// While it lives, whatever any code of the process or its children writes to one stream arrives at another.
+class StreamDiversion {
+public:
+    StreamDiversion(std::FILE* from, std::FILE* to);
+    StreamDiversion(const StreamDiversion&) = delete;
+    StreamDiversion& operator=(const StreamDiversion&) = delete;
+    ~StreamDiversion();
+
+private:
+    std::FILE* stream_;
+    std::unique_ptr<FileDescriptor> formerDestination_;
+};
+
+} // namespace platform

@@ -1,0 +1,151 @@
+#include "com/midi/Midi.h"
+
+#include "com/midi/FileFormat.h"
+#include "support/Errors.h"
+#include "support/Process.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+namespace com::midi {
+namespace {
+
+using test::errorOf;
+using testing::ElementsAre;
+
+Event at(Ticks position, Event event) {
+    event.absPosition = position;
+    return event;
+}
+
+Event on(Ticks position, Byte key = 60) {
+    return Event::makeNoteOn(0, position, key, 100);
+}
+
+Event off(Ticks position, Byte key = 60) {
+    return Event::makeNoteOff(0, position, key);
+}
+
+std::unique_ptr<Midi> modelOf(const std::vector<Event>& events) {
+    auto midi = std::make_unique<Midi>(ticksPerQuarter);
+    midi->addTrack(Midi::createTrack());
+    for (const Event& event : events) {
+        midi->getTracks()[0]->events.add(event);
+    }
+    return midi;
+}
+
+/// Seals the model and has midicsv list the events of its one track, without the track number.
+std::vector<std::string> listing(Midi& midi) {
+    midi.seal();
+    const test::Folder folder;
+    std::ofstream file(folder / "a.mid", std::ios::binary);
+    midi.write(file);
+    std::istringstream lines(test::midicsv(folder / "a.mid"));
+    std::vector<std::string> events;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("1, ") && !line.ends_with("_track")) {
+            events.push_back(line.substr(3));
+        }
+    }
+    return events;
+}
+
+TEST(MidiFile, HasExactlyTheseBytes) {
+    const auto midi = modelOf({on(0), off(5000)});
+    midi->seal();
+    using namespace std::string_literals;
+    EXPECT_EQ(midi->toBytes(), "MThd\0\0\0\6\0\1\0\1\x13\x88"
+                               "MTrk\0\0\0\x0D\0\x90\x3C\x64\xA7\x08\x80\x3C\0\0\xFF\x2F\0"s);
+}
+
+TEST(MidiFile, HoldsEveryKindOfEventInPlayingOrder) {
+    const auto midi = modelOf({on(0), off(0, 59), Event::makePitchBend(0, 0, 0.5), Event::makeProgramChange(17, 5),
+                               Event::makeVolume(0, 200), Event::makePan(0, 3), Event::makeTempo(120),
+                               Event::makeTimeSignature(6, 8), Event::makeTrackName("oboe"),
+                               Event::makeCue(std::string(200, 'x')), Event::makeCustomMeta({1, "A"}), off(127.6)});
+    EXPECT_THAT(listing(*midi),
+                ElementsAre("0, Tempo, 500000", "0, Time_signature, 6, 3, 24, 8", "0, Title_t, \"oboe\"",
+                            "0, Cue_point_t, \"" + std::string(200, 'x') + "\"", "0, Sequencer_specific, 2, 1, 65",
+                            "0, Control_c, 0, 11, 127", "0, Control_c, 0, 10, 3", "0, Program_c, 1, 5",
+                            "0, Pitch_bend_c, 0, 8191", "0, Note_off_c, 0, 59, 0", "0, Note_on_c, 0, 60, 100",
+                            "128, Note_off_c, 0, 60, 0"));
+}
+
+TEST(MidiFile, HoldsValuesToWhatItCanSay) {
+    const auto midi = modelOf({Event::makeTempo(0.5), Event::makeTempo(1e12), Event::makePitchBend(0, -7, 2),
+                               Event::makePitchBend(0, 0, -1), Event::makePitchBend(0, 0, NAN)});
+    EXPECT_THAT(listing(*midi), ElementsAre("0, Tempo, 16777215", "0, Tempo, 1", "0, Pitch_bend_c, 0, 16383",
+                                            "0, Pitch_bend_c, 0, 0", "0, Pitch_bend_c, 0, 8191"));
+}
+
+TEST(MidiFile, RefusesWhatWouldCorruptIt) {
+    const std::pair<Event, std::string> cases[] = {
+        {on(NAN), "the position of an event is not a finite number"},
+        {on(INFINITY), "the position of an event is not a finite number"},
+        {on(maxDeltaTime + 1), "invalid tick length"},
+        {on(1e200), "invalid tick length"},
+        {on(0, 128), "a midi data byte is above 127"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(errorOf([&] { modelOf({row.first})->seal(); }), row.second);
+    }
+
+    Midi crowded(ticksPerQuarter);
+    for (int track = 0; track < 65535; ++track) {
+        crowded.addTrack(Midi::createTrack());
+    }
+    EXPECT_EQ(errorOf([&] { crowded.addTrack(Midi::createTrack()); }), "a midi file holds at most 65535 tracks");
+}
+
+TEST(MidiFile, WritesQuantitiesOfOneToFourBytes) {
+    const std::pair<std::uint32_t, std::vector<Byte>> cases[] = {
+        {0x7F, {0x7F}}, {0x80, {0x81, 0}}, {0x4000, {0x81, 0x80, 0}}, {0xFFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}}};
+    for (const auto& [value, expected] : cases) {
+        std::vector<Byte> bytes(vlqByteSize(value));
+        writeVlq(value, bytes);
+        EXPECT_EQ(bytes, expected);
+    }
+}
+
+TEST(MidiModel, IsWrittenOnlyWhenSealedAndChangedOnlyBefore) {
+    const auto midi = modelOf({on(0), off(10)});
+    EXPECT_EQ(errorOf([&] { midi->byteSize(); }), "seal midi file before obtaining byte size");
+    EXPECT_EQ(errorOf([&] { midi->write(std::span<Byte>()); }), "seal midi file before writing");
+    midi->seal();
+    EXPECT_EQ(midi->duration(), 10);
+    EXPECT_EQ(errorOf([&] { midi->seal(); }), "midi file is sealed");
+    std::vector<Byte> tooShort(midi->byteSize() - 1);
+    EXPECT_EQ(errorOf([&] { midi->write(tooShort); }), "buffer to small");
+}
+
+TEST(MidiModel, KeepsSettingsOfOneTickInTheOrderGiven) {
+    std::vector<Event> events;
+    std::vector<std::string> expected;
+    for (Byte value = 0; value < 100; ++value) {
+        events.insert(events.end(), {at(1, Event::makeCue("")), Event::makeVolume(0, value)});
+        expected.push_back("0, Control_c, 0, 11, " + std::to_string(value));
+    }
+    expected.insert(expected.end(), 100, "1, Cue_point_t, \"\"");
+    EXPECT_EQ(listing(*modelOf(events)), expected);
+}
+
+TEST(MidiModel, IgnoresRoundingErrorButNotTheShortestNote) {
+    const auto midi = modelOf({on(0), off(312.5 + 1e-9), on(312.5 - 1e-9), off(endOfNote(312.5, 0))});
+    EXPECT_THAT(listing(*midi), ElementsAre("0, Note_on_c, 0, 60, 100", "312, Note_off_c, 0, 60, 0",
+                                            "312, Note_on_c, 0, 60, 100", "313, Note_off_c, 0, 60, 0"));
+}
+
+TEST(MidiModel, CropsNotesKeepsSettingsAndLeavesNothingStuck) {
+    const auto midi =
+        modelOf({at(50, Event::makePan(0, 1)), on(99, 1), off(100 - 1e-3, 1), on(100 - 1e-9, 2), off(150, 2),
+                 on(190, 3), off(300, 3), on(200 - 1e-9, 4), off(210, 4), at(250, Event::makePan(0, 2))});
+    midi->crop(100, 200);
+    EXPECT_THAT(listing(*midi),
+                ElementsAre("0, Control_c, 0, 10, 1", "0, Note_on_c, 0, 2, 100", "50, Note_off_c, 0, 2, 0",
+                            "90, Note_on_c, 0, 3, 100", "100, Note_off_c, 0, 3, 0", "150, Control_c, 0, 10, 2"));
+}
+
+} // namespace
+} // namespace com::midi
