@@ -4,6 +4,9 @@ set(OSTINOVA_SANITIZERS "" CACHE STRING "What to pass to -fsanitize=, such as ad
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
                     -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options(-Wno-restrict) # GCC 12 sees overlaps in std::string that are not there (its bug 105329).
+endif()
 # Exceptions record their throw site relative to the repository.
 add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 

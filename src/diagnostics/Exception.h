@@ -1,0 +1,50 @@
+#pragma once
+
+#include "com/Exception.h"
+#include "documentModel/objects/SourceInfo.h"
+
+#include <memory>
+
+namespace documentModel {
+class Document;
+}
+
+namespace compiler {
+
+/// An error in the user's documents. It shows the place, as far as the callers that it passed have attached one.
+class Exception : public com::Exception {
+public:
+    explicit Exception(std::string message, com::ThrowSite site = com::ThrowSite());
+    Exception(std::string message, const documentModel::ASheetObjectWithSourceInfo& culprit,
+              com::ThrowSite site = com::ThrowSite());
+
+    /// The source line with a caret; failing that the file, and failing that the throw site.
+    std::string toString() const override;
+
+    /// Null when no object is attached.
+    const documentModel::ASheetObjectWithSourceInfo* getSourceInfo() const;
+    /// The file of the attached object; empty unless both it and the document are attached.
+    std::string getSourceFile() const;
+};
+
+// What is attached later replaces what was attached before.
+void attach(com::Exception& error, const documentModel::ASheetObjectWithSourceInfo& culprit);
+void attach(com::Exception& error, const std::shared_ptr<documentModel::Document>& document);
+
+/// Names the side document that was being loaded, unless one that it uses has been named already.
+void attachSourceFile(com::Exception& error, const std::string& path);
+
+/// Runs the action, and attaches the object or document to any error of ours that leaves it.
+template <class Subject, class Action>
+decltype(auto) blaming(const Subject& subject, const Action& action) {
+    try {
+        return action();
+    } catch (com::Exception& error) {
+        attach(error, subject);
+        throw;
+    }
+}
+
+[[noreturn]] void throwSyntaxError(int position, documentModel::SourceId sourceId);
+
+} // namespace compiler

@@ -1,0 +1,71 @@
+#include "documentModel/objects/Event.h"
+
+#include "com/Exception.h"
+
+#include <cctype>
+#include <stdexcept>
+
+namespace documentModel {
+namespace {
+
+char lowerCase(char letter) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+}
+
+} // namespace
+
+void Event::setIsTied(bool tied) {
+    if (isDegree()) {
+        type = tied ? TiedDegree : Degree;
+    } else if (type == Note || type == TiedNote) {
+        type = tied ? TiedNote : Note;
+    } else {
+        throw std::runtime_error("set isTied property failed: event is not a note nor a degree type");
+    }
+}
+
+Event::ChordElements Event::chordElements() const {
+    const std::string& name = stringValue();
+    if (name.empty()) {
+        throw com::Exception("empty chord");
+    }
+    constexpr std::string_view lettersBySemitone = "c d ef g a b";
+    const auto letter = lettersBySemitone.find(lowerCase(name[0]));
+    if (letter == std::string_view::npos || name[0] == ' ') {
+        throw com::Exception("ivalid chord: " + name);
+    }
+    const int root = static_cast<int>(letter);
+    switch (lowerCase(name[1])) {
+    case '#':
+        return {name.substr(2), root + 1};
+    case 'b':
+        return {name.substr(2), root - 1};
+    default:
+        return {name.substr(1), root};
+    }
+}
+
+std::string Event::chordDefName() const {
+    const ChordElements elements = chordElements();
+    if (lowerCase(stringValue()[0]) == stringValue()[0]) {
+        throw com::Exception("lowercase chords are not allowed: " + stringValue());
+    }
+    return "X" + elements.options;
+}
+
+Event makeMetaEvent(std::string_view name, Arguments arguments) {
+    Event event;
+    event.type = Event::Meta;
+    event.details.edit() = {std::string(name), std::move(arguments)};
+    return event;
+}
+
+com::Ticks totalDuration(const Events& events) {
+    com::Ticks total = 0;
+    for (const Event& event : events) {
+        total += event.takesTime() ? event.duration : 0;
+    }
+    return total;
+}
+
+} // namespace documentModel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "documentModel/objects/Track.h"
+
+namespace documentModel {
+
+struct DocumentUsing {
+    std::vector<std::string> usings; ///< The file names as written.
+};
+
+/// The content of a sheet, a configuration document or a template document.
+struct SheetDef {
+    DocumentUsing documentUsing;
+    std::vector<DocumentConfig> documentConfigs;
+    std::vector<Track> tracks;
+};
+
+} // namespace documentModel

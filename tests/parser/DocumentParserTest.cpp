@@ -1,0 +1,86 @@
+#include "parser/DocumentParser.h"
+
+#include "com/Ostinova.h"
+#include "support/Folder.h"
+
+#include <boost/algorithm/string/replace.hpp>
+#include <gmock/gmock.h>
+
+namespace parser {
+namespace {
+
+using namespace documentModel;
+
+DocumentPtr parse(const test::Folder& folder) {
+    return DocumentParser(makeDocument()).parse(folder / "a.sheet");
+}
+
+TEST(DocumentParser, LoadsWhatIsUsedDepthFirst) {
+    const test::Folder folder({
+        {"a.sheet", R"(using "band/b.config"; using "late.chords"; sheet: 1; [ name: own; {c} ])"},
+        {"band/b.config", R"(using "t.template"; using "early.chords"; using "r.conductions"; config: 1;)"},
+        {"band/t.template", R"(using "d.pitchmap"; using "s.lua"; template: 1; [ name: used; {I} ])"},
+        {"band/early.chords", "X: I=1\nXm: I=2"},
+        {"late.chords", "X: I=3"},
+        {"band/d.pitchmap", "\"snare\": d"},
+        {"band/r.conductions", "all() {}"},
+        {"band/s.lua", ""},
+    });
+    const auto document = parse(folder);
+
+    std::vector<std::string> lines;
+    for (const auto& line : document->sheetDef.documentConfigs) {
+        lines.push_back(line.name);
+    }
+    EXPECT_THAT(lines, testing::ElementsAre("sheet", "config", "template"));
+    EXPECT_EQ(document->findSourcePath(document->sheetDef.tracks.at(1).sourceId), folder / "band/t.template");
+    EXPECT_EQ(document->chordDefs.at("X").intervals.begin()->value, 3);
+    EXPECT_EQ(document->pitchmapDefs.at("snare").pitch, 2);
+    EXPECT_EQ(document->conductionSheets.size(), 1);
+    EXPECT_EQ(*com::Ostinova::instance().findScriptPath("s"), folder / "band/s.lua");
+    EXPECT_EQ(document->addSource("a.sheet"), document->sourceId);
+    EXPECT_EQ(document->sources.size(), 8);
+}
+
+TEST(DocumentParser, GivesSourceIdsThatNeverChange) {
+    EXPECT_EQ(Document().addSource("/"), 0x860189FE); // FNV-1a of that one character is 0xAF63A24C860189FE.
+}
+
+TEST(DocumentParser, LoadsNothingForAString) {
+    const auto document = DocumentParser(makeDocument()).parseString(R"(using "none.chords"; [{c}])");
+    EXPECT_EQ(document->sheetDef.tracks.size(), 1);
+    EXPECT_TRUE(document->sources.empty());
+}
+
+TEST(DocumentParser, SaysInWhichDocumentTheErrorIs) {
+    const std::pair<test::Files, std::string> cases[] = {
+        {{{"a.sheet", "-- one\r\n[{ c ? }]\r\n"}}, "in file ./a.sheet:2\nsyntax error\n[{ c ? }]\n     ^~~~~"},
+        {{{"a.sheet", "[{ c"}}, "in file ./a.sheet\nsyntax error\n\n^~~~~"},
+        {{{"a.sheet", R"(using "b.template";)"}, {"b.template", "?"}},
+         "in file ./b.template:1\nsyntax error\n?\n^~~~~"},
+        {{{"a.sheet", R"(using "b.conductions";)"}, {"b.conductions", " ?"}},
+         "in file ./b.conductions:1\nsyntax error\n ?\n ^~~~~"},
+        {{{"a.sheet", R"(using "b.chords";)"}, {"b.chords", "X;"}},
+         "in file ./b.chords\nan error occured around line: ; :: \":\"\n"},
+        {{{"a.sheet", R"(using "b.config";)"},
+          {"b.config", R"(using "c.template";)"},
+          {"c.template", R"(using "d.chords";)"}},
+         "in file ./c.template\ndocument type not allowed: d.chords\n"},
+        {{{"a.sheet", R"(using "b.config";)"}, {"b.config", R"(using "b.config";)"}},
+         "in file ./b.config\ndocument type not allowed: b.config\n"},
+        {{{"a.sheet", R"(using "b.txt";)"}}, "): unsupported file type: b.txt"},
+        {{{"a.sheet", R"(using "b.chords";)"}, {"b.chords/inside", ""}}, "): resource is a folder: ./b.chords"},
+    };
+    for (const auto& [files, expected] : cases) {
+        const test::Folder folder(files);
+        try {
+            parse(folder);
+            ADD_FAILURE() << "no error: " << expected;
+        } catch (const com::Exception& error) {
+            EXPECT_THAT(boost::replace_all_copy(error.toString(), folder.path(), "."), testing::EndsWith(expected));
+        }
+    }
+}
+
+} // namespace
+} // namespace parser
