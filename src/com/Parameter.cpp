@@ -46,11 +46,23 @@ void assignArgumentsToParameters(const documentModel::Arguments& arguments, Para
     }
 }
 
-AConvertsArgumentsToParameter::AConvertsArgumentsToParameter(std::initializer_list<Declaration> table) {
-    int position = 0;
-    for (const auto& [name, defaultValue] : table) {
-        parameters_.emplace(name, Parameter{std::string(name), position++, std::string(defaultValue)});
+documentModel::Arguments argumentsBesides(std::string_view firstParameter, documentModel::Arguments arguments) {
+    const auto named = std::erase_if(arguments, [&](const auto& argument) { return argument.name == firstParameter; });
+    if (named == 0 && !arguments.empty()) {
+        arguments.erase(arguments.begin());
     }
+    return arguments;
+}
+
+AConvertsArgumentsToParameter::AConvertsArgumentsToParameter(std::initializer_list<Declaration> table) {
+    for (const Declaration& row : table) {
+        declareParameter(row);
+    }
+}
+
+void AConvertsArgumentsToParameter::declareParameter(const Declaration& row) {
+    const auto position = static_cast<int>(parameters_.size());
+    parameters_.emplace(row.name, Parameter{std::string(row.name), position, std::string(row.defaultValue)});
 }
 
 void AConvertsArgumentsToParameter::setArguments(const documentModel::Arguments& arguments) {

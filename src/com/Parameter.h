@@ -31,6 +31,9 @@ Parameter& getParameter(ParametersByNames& parameters, std::string_view name);
 /// Arguments that fit no parameter are ignored.
 void assignArgumentsToParameters(const documentModel::Arguments& arguments, ParametersByNames& parameters);
 
+/// What is left of the arguments without the one for a unit's first parameter, whether that was named or stood first.
+documentModel::Arguments argumentsBesides(std::string_view firstParameter, documentModel::Arguments arguments);
+
 /// The first argument of the first configuration line named `key`; an empty one when there is none.
 template <class Lines>
 documentModel::Argument getFirstMetaArgumentForKey(std::string_view key, const Lines& lines) {
@@ -68,6 +71,10 @@ public:
     T parameterValue(std::string_view name) {
         return getParameter(parameters_, name).value<T>();
     }
+
+protected:
+    /// Adds a row to the parameter table.
+    void declareParameter(const Declaration& row);
 
 private:
     ParametersByNames parameters_;

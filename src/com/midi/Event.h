@@ -92,6 +92,8 @@ public:
 
     bool isNote() const { return eventType == EventType::NoteOn || eventType == EventType::NoteOff; }
     Byte getChannel() const { return channel % channelCount; }
+    /// One number that a note-on shares with its note-off.
+    int keyAndChannel() const { return parameter1 * channelCount + getChannel(); }
     double getPitchBendValue() const;
 
     /// Makes this a meta event.

@@ -36,7 +36,7 @@ EventContainer::Partners EventContainer::pairNotes() const {
         if (!event.isNote()) {
             continue;
         }
-        auto& unpaired = unpairedByKey[event.parameter1 * channelCount + event.getChannel()];
+        auto& unpaired = unpairedByKey[event.keyAndChannel()];
         if (event.eventType == EventType::NoteOn) {
             unpaired.push_back(index);
         } else if (!unpaired.empty()) {

@@ -1,0 +1,81 @@
+#include "compiler/Compiler.h"
+
+#include "compiler/ICompilerVisitor.h"
+#include "compiler/Preprocessor.h"
+#include "compiler/SheetEventRenderer.h"
+#include "compiler/context/IContext.h"
+#include "compiler/templates/SheetTemplateRenderer.h"
+#include "diagnostics/Exception.h"
+
+namespace compiler {
+namespace {
+
+using namespace documentModel;
+
+/// Devices come first, so that every instrument finds its own. Among them the order is reversed: of two with one name
+/// the one written first runs last and wins, which lets a sheet overrule the documents that it uses.
+std::vector<DocumentConfig> inRunningOrder(std::vector<DocumentConfig> lines) {
+    const auto isDevice = [](const DocumentConfig& line) { return line.name == "device"; };
+    std::reverse(lines.begin(), std::stable_partition(lines.begin(), lines.end(), isDevice));
+    return lines;
+}
+
+void rewind(VoiceMetaData& voice) {
+    voice.position = voice.barPosition = 0;
+    voice.tempoFactor = 1;
+    voice.signatureNumerator = voice.signatureDenominator = 4;
+}
+
+} // namespace
+
+Compiler::Compiler(ASheetEventRenderer& eventRenderer, ISheetTemplateRenderer& templateRenderer,
+                   IPreprocessor& preprocessor, com::ILogger& logger)
+    : context_(eventRenderer.getContext()), eventRenderer_(eventRenderer), templateRenderer_(templateRenderer),
+      preprocessor_(preprocessor), logger_(logger) {}
+
+void Compiler::compile(const DocumentPtr& document) {
+    context_.getCompilerVisitor().beginCompile();
+    blaming(document, [&] {
+        eventRenderer_.renderConfigEvents(inRunningOrder(document->sheetDef.documentConfigs));
+        logger_.info(com::logLine("preprocess '", document->path, "'"));
+        preprocessor_.preprocess(*document);
+        renderChordTracks(document->sheetDef.tracks);
+        renderSheetTracks(document->sheetDef.tracks);
+    });
+    context_.getCompilerVisitor().endCompile();
+}
+
+void Compiler::renderChordTracks(const std::vector<Track>& tracks) {
+    for (const Track& track : tracks) {
+        if (getTrackKind(track) == TrackKind::Accomp) {
+            context_.setChordTrackTarget();
+            rewind(context_.getCurrentVoiceMetaData());
+            renderVoice(track.voices.front());
+            templateRenderer_.render(track);
+        }
+    }
+}
+
+void Compiler::renderSheetTracks(const std::vector<Track>& tracks) {
+    for (const Track& track : tracks) {
+        if (getTrackKind(track) != TrackKind::Ordinary) {
+            continue;
+        }
+        const int trackId = context_.createTrack();
+        context_.setTrack(trackId);
+        eventRenderer_.renderConfigEvents(track.trackConfigs);
+        for (const Voice& voice : track.voices) {
+            context_.setTarget(trackId, context_.createVoice());
+            renderVoice(voice);
+        }
+    }
+}
+
+void Compiler::renderVoice(const Voice& voice) {
+    for (const Event& event : voice.events) {
+        eventRenderer_.renderEvent(event);
+    }
+    context_.stopPendingTiedPitches();
+}
+
+} // namespace compiler

@@ -1,0 +1,64 @@
+#include "compiler/Instrument.h"
+
+#include "compiler/ICompilerVisitor.h"
+#include "compiler/SheetEventRenderer.h"
+#include "compiler/context/MidiContext.h"
+#include "compiler/modification/AModification.h"
+#include "diagnostics/Exception.h"
+
+namespace compiler {
+
+using namespace documentModel;
+
+void MidiInstrumentDef::setToContext(MidiContext& context) {
+    context.setMidiInstrument(*this);
+}
+
+void MidiInstrumentDef::renderEvents(ASheetEventRenderer& renderer, PerformedEvents& events,
+                                     const std::string& sectionName) {
+    IContext& context = renderer.getContext();
+    context.getCompilerVisitor().visitInstrument(name, sectionName);
+    performAll(modifications, context, events);
+    for (const PerformedEvent& event : events) {
+        if (event.type == Event::PitchBend) {
+            renderer.renderPitchBendEvent(event);
+        } else {
+            renderer.renderEventPitches(event);
+        }
+    }
+}
+
+MidiInstrumentDef& InstrumentSectionDef::findMember(const IContext& context, const std::string& member) const {
+    if (member == name) {
+        throw Exception("instrumentSection '" + name + "' can not reference to it self");
+    }
+    AInstrumentDef* found = context.getInstrumentDef(member);
+    if (found == nullptr) {
+        throw Exception("section instrument not found: " + member);
+    }
+    auto* instrument = dynamic_cast<MidiInstrumentDef*>(found);
+    if (instrument == nullptr) {
+        throw Exception("instrumentSection '" + name + "' can not reference to another instrumentSection '" + member +
+                        "'");
+    }
+    return *instrument;
+}
+
+void InstrumentSectionDef::setToContext(MidiContext& context) {
+    for (const std::string& member : members) {
+        findMember(context, member).setToContext(context);
+    }
+    context.setTrackInstrument(*this);
+}
+
+void InstrumentSectionDef::renderEvents(ASheetEventRenderer& renderer, PerformedEvents& events, const std::string&) {
+    for (activeMemberIndex_ = 0; activeMemberIndex_ < members.size(); ++activeMemberIndex_) {
+        MidiInstrumentDef& member = findMember(renderer.getContext(), members[activeMemberIndex_]);
+        activeInstrument_ = &member;
+        PerformedEvents ownCopy = events;
+        member.renderEvents(renderer, ownCopy, name);
+    }
+    activeInstrument_ = nullptr;
+}
+
+} // namespace compiler

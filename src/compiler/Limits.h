@@ -1,0 +1,19 @@
+#pragma once
+
+#include "diagnostics/Exception.h"
+
+#include <cstddef>
+
+namespace compiler {
+
+/// Jumps, fades and bends multiply, so that a few lines could ask for more memory than any machine has.
+/// This many events are over eight million notes.
+inline constexpr std::size_t maxEventCount = 1 << 24;
+
+inline void checkEventCount(std::size_t count, com::ThrowSite site = com::ThrowSite()) {
+    if (count > maxEventCount) {
+        throw Exception("the piece has more than " + std::to_string(maxEventCount) + " events", site);
+    }
+}
+
+} // namespace compiler

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "documentModel/objects/Track.h"
+
+#include <memory>
+
+namespace compiler {
+
+class IContext;
+class IEventLogger;
+
+/// Turns sheet events into calls on a context.
+class ASheetEventRenderer {
+public:
+    virtual ~ASheetEventRenderer() = default;
+
+    virtual IContext& getContext() const = 0;
+    /// A renderer of the same kind for another context.
+    virtual std::unique_ptr<ASheetEventRenderer> createNewRenderer(IContext& context) const = 0;
+
+    /// Renders the event in the current voice. Warnings and errors point at it.
+    virtual void renderEvent(const documentModel::Event& event) = 0;
+    /// Runs the command that the event names.
+    virtual void handleMetaEvent(const documentModel::Event& event) = 0;
+    /// Runs each line as a command. Their errors point nowhere.
+    void renderConfigEvents(const std::vector<documentModel::ConfigLine>& lines);
+
+    // For instruments. Neither moves the voice.
+    virtual void renderEventPitches(const documentModel::PerformedEvent& event) = 0;
+    virtual void renderPitchBendEvent(const documentModel::PerformedEvent& event) = 0;
+};
+
+class SheetEventRenderer final : public ASheetEventRenderer {
+public:
+    /// Takes the context's warnings for as long as it lives.
+    SheetEventRenderer(IContext& context, IEventLogger& logger);
+    SheetEventRenderer(const SheetEventRenderer&) = delete;
+    SheetEventRenderer& operator=(const SheetEventRenderer&) = delete;
+    ~SheetEventRenderer() override;
+
+    IContext& getContext() const override { return context_; }
+    std::unique_ptr<ASheetEventRenderer> createNewRenderer(IContext& context) const override;
+    void renderEvent(const documentModel::Event& event) override;
+    void handleMetaEvent(const documentModel::Event& event) override;
+    void renderEventPitches(const documentModel::PerformedEvent& event) override;
+    void renderPitchBendEvent(const documentModel::PerformedEvent& event) override;
+
+private:
+    void renderSingleEvent(const documentModel::Event& event);
+    void renderGroup(const documentModel::Event& group);
+    void renderNoteEvent(const documentModel::Event& event);
+    void onWarning(const std::string& message);
+
+    IContext& context_;
+    IEventLogger& logger_;
+    documentModel::ASheetObjectWithSourceInfo currentSource_;
+    documentModel::PerformedEvents noteEvents_; ///< A member, so that its room serves every note.
+};
+
+} // namespace compiler

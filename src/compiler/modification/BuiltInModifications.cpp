@@ -1,0 +1,96 @@
+#include "compiler/modification/BuiltInModifications.h"
+
+#include "com/Ostinova.h"
+#include "compiler/Limits.h"
+#include "compiler/commands/ArgumentNames.h"
+#include "compiler/context/IContext.h"
+
+namespace compiler {
+namespace {
+
+using com::Ticks;
+using namespace documentModel;
+
+constexpr double noBend = 0.5;
+constexpr std::string_view notGiven = "-1";
+
+PerformedEvent makePitchBend(Ticks offset, double value) {
+    PerformedEvent bend;
+    bend.type = Event::PitchBend;
+    bend.offset = offset;
+    bend.pitchBendValue = value;
+    return bend;
+}
+
+} // namespace
+
+void registerModifications() {
+    com::registerType<Arpeggio>("arpeggio");
+    com::registerType<Vorschlag>("vorschlag");
+    com::registerType<Bend>("bend");
+}
+
+void Arpeggio::perform(IContext&, PerformedEvents& events) {
+    if (events.empty() || events.front().pitches.empty()) {
+        return;
+    }
+    PerformedEvent note = events.front();
+    std::vector<PitchDef> upwards(note.pitches.begin(), note.pitches.end());
+    std::ranges::stable_sort(upwards, {}, &PitchDef::id);
+    note.duration /= static_cast<double>(upwards.size());
+    events.clear();
+    for (const PitchDef& pitch : upwards) {
+        note.pitches = Pitches(pitch);
+        note.offset = static_cast<double>(events.size()) * note.duration;
+        events.push_back(note);
+    }
+}
+
+void Vorschlag::perform(IContext& context, PerformedEvents& events) {
+    if (events.empty()) {
+        return;
+    }
+    PerformedEvent grace{vorschlagEvent, context.getVelocity()};
+    if (grace.graceType == Event::Degree) {
+        grace.pitches = {}; // Outside a template no chord has given it a pitch.
+    }
+    grace.type = Event::Note;
+    grace.duration = grace.duration != Event::NoDuration ? grace.duration : defaultDuration;
+    events.front().duration -= grace.duration;
+    events.front().offset = grace.duration;
+    events.insert(events.begin(), std::move(grace));
+}
+
+Bend::Bend() : AModification({{arg::mode, "to"}, {arg::value, "50"}, {arg::to, notGiven}, {arg::from, notGiven}}) {}
+
+Bend::Course Bend::readParameters() {
+    const auto isGiven = [this](std::string_view name) { return parameterValue<std::string>(name) != notGiven; };
+    const auto bendOf = [this](std::string_view name) { return parameterValue<int>(name) / 100.0; };
+    if (isGiven(arg::to)) {
+        return {noBend, bendOf(arg::to)};
+    }
+    if (isGiven(arg::from)) {
+        return {bendOf(arg::from), noBend};
+    }
+    const double bend = bendOf(arg::value);
+    return parameterValue<std::string>(arg::mode) == "from" ? Course{bend, noBend} : Course{noBend, bend};
+}
+
+void Bend::perform(IContext&, PerformedEvents& events) {
+    const auto [start, end] = readParameters();
+    if (events.empty() || events.front().duration == 0) {
+        return;
+    }
+    const Ticks length = events.front().duration;
+    if (!(length <= com::maxDeltaTime)) {
+        throw Exception("the bend is too long");
+    }
+    for (int step = 0; step * pitchBendStep < length; ++step) {
+        const Ticks offset = step * pitchBendStep;
+        events.push_back(makePitchBend(offset, start + (end - start) * offset / length));
+    }
+    events.push_back(makePitchBend(length + 1, noBend)); // Just after the note has ended.
+    checkEventCount(events.size());
+}
+
+} // namespace compiler

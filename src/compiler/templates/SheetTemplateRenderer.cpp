@@ -1,0 +1,61 @@
+#include "compiler/templates/SheetTemplateRenderer.h"
+
+#include "com/Parameter.h"
+#include "compiler/SheetEventRenderer.h"
+#include "compiler/context/IContext.h"
+#include "compiler/templates/TemplateWalk.h"
+
+namespace compiler {
+
+using namespace documentModel;
+
+void SheetTemplateRenderer::render(const Track& chordTrack) {
+    cursors_.clear();
+    std::set<const SheetTemplate*> activeBefore;
+    for (const TemplateSegment& segment : collectTemplateSegments(chordTrack, renderer_)) {
+        std::set<const SheetTemplate*> activeNow;
+        for (const ActiveTemplate& active : segment.templates) {
+            renderTemplate(segment, active, activeBefore.contains(active.sheetTemplate));
+            activeNow.insert(active.sheetTemplate);
+        }
+        activeBefore = std::move(activeNow);
+    }
+}
+
+void SheetTemplateRenderer::renderTemplate(const TemplateSegment& segment, const ActiveTemplate& active,
+                                           bool wasActiveBefore) {
+    for (const Track* track : active.sheetTemplate->tracks) {
+        for (const Voice& voice : track->voices) {
+            if (voice.events.empty()) {
+                continue;
+            }
+            setTemplateTarget(*track, voice);
+            const auto [cursor, isFirstTurn] = cursors_.try_emplace({&voice, active.fillNumber}, voice.events);
+            TemplateWalk walk(renderer_, segment, active, cursor->second);
+            if (isFirstTurn || !wasActiveBefore) {
+                walk.restart();
+            }
+            walk.play();
+        }
+    }
+}
+
+void SheetTemplateRenderer::setTemplateTarget(const Track& track, const Voice& voice) {
+    IContext& context = renderer_.getContext();
+    const std::string instrument = com::getFirstMetaArgumentForKey("instrument", track.trackConfigs).value;
+    const auto [trackEntry, isNewTrack] =
+        trackIds_.try_emplace(instrument.empty() ? InstrumentOrTrack(&track) : InstrumentOrTrack(instrument));
+    if (isNewTrack) {
+        trackEntry->second = context.createTrack();
+    }
+    const auto [voiceEntry, isNewVoice] = voiceIds_.try_emplace(&voice);
+    if (isNewVoice) {
+        voiceEntry->second = context.createVoice();
+    }
+    context.setTarget(trackEntry->second, voiceEntry->second);
+    if (isNewTrack) {
+        renderer_.renderConfigEvents(track.trackConfigs);
+    }
+}
+
+} // namespace compiler
