@@ -1,0 +1,19 @@
+#include "app/DocumentWriter.h"
+
+#include <stdexcept>
+
+namespace app {
+
+void ADocumentWriter::onCompilerError(const com::Exception& error) {
+    logger_.error(com::logLine(error.toString()));
+}
+
+void ADocumentWriter::onException(const std::exception& error) {
+    logger_.error(com::logLine(error.what()));
+}
+
+void ADocumentWriter::onUnknownError() {
+    onException(std::runtime_error("unkown error"));
+}
+
+} // namespace app

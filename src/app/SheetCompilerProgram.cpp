@@ -1,0 +1,115 @@
+#include "app/SheetCompilerProgram.h"
+
+#include "com/Ostinova.h"
+#include "diagnostics/Exception.h"
+#include "platform/Output.h"
+#include "platform/Process.h"
+#include "platform/StreamDiversion.h"
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+using com::logLine;
+using com::Ostinova;
+
+void SheetCompilerProgram::prepare() {
+    platform::reportWriteFailuresAsErrors();
+    if (with_.options.isDebug()) {
+        with_.logger.setLogLevel(com::LevelDebug);
+    } else if (with_.options.isVerbose()) {
+        with_.logger.setLogLevel(com::LevelInfo);
+    }
+    with_.logger.info(printVersion);
+    addExecutableSearchPaths();
+}
+
+void SheetCompilerProgram::printVersion(std::ostream& out) {
+    static bool isPrinted = false;
+    if (!std::exchange(isPrinted, true)) {
+        out << "\tOSTINOVA \n"
+            << "\tby the Ostinova maintainers\n"
+            << "\tdocumentation: share/doc/ostinova/README.md\n"
+            << "\tversion: " << Ostinova::version() << '\n'
+            << "\tMIDI ppq value: " << com::ticksPerQuarter << '\n';
+    }
+}
+
+void SheetCompilerProgram::addExecutableSearchPaths() {
+    const std::filesystem::path folder = platform::getExecutablePath();
+    Ostinova::instance().addSearchPath(folder);
+    Ostinova::instance().addSearchPath(folder.parent_path() / "share/ostinova");
+}
+
+void SheetCompilerProgram::printSearchPaths() const {
+    with_.logger.info([](std::ostream& out) {
+        out << "search paths:\n";
+        for (const std::string& path : Ostinova::instance().getSearchPaths()) {
+            out << path << '\n';
+        }
+    });
+}
+
+int SheetCompilerProgram::execute() {
+    try {
+        run();
+        return success;
+    } catch (const com::Exception& error) {
+        with_.writer.onCompilerError(error);
+    } catch (const std::exception& error) {
+        with_.writer.onException(error);
+    } catch (...) {
+        with_.writer.onUnknownError();
+    }
+    return failure;
+}
+
+void SheetCompilerProgram::run() {
+    if (with_.options.isHelp()) {
+        std::ostringstream help;
+        with_.options.printHelpText(help);
+        platform::writeStandardOutput(help.str() + '\n');
+    } else if (with_.options.isVersion()) {
+        platform::writeStandardOutput(Ostinova::version() + '\n');
+    } else if (with_.options.isInputSet()) {
+        const auto document = compile();
+        with_.logger.info(logLine("write document"));
+        with_.writer.write(*document);
+    } else {
+        throw std::runtime_error("missing input file");
+    }
+}
+
+documentModel::DocumentPtr SheetCompilerProgram::compile() {
+    // What a script prints must not end up in the JSON.
+    std::optional<platform::StreamDiversion> scriptOutput;
+    if (with_.options.isAnyJsonMode()) {
+        scriptOutput.emplace(stdout, stderr);
+    }
+    with_.midi.midiConfig.skipMetaEvents = with_.options.isNoMeta();
+
+    const std::string input = with_.options.getInput();
+    with_.logger.info(logLine("parsing '", input, "'"));
+    auto document = with_.parser.parse(input);
+    if (with_.logger.getLogLevel() >= com::LevelInfo) {
+        printSearchPaths();
+    }
+    with_.logger.info(logLine("compiling '", input, "'"));
+    with_.compiler.compile(document);
+    compiler::blaming(document, [this] { finishModel(); });
+    return document;
+}
+
+void SheetCompilerProgram::finishModel() {
+    with_.logger.info(logLine("aplying conduction rules"));
+    with_.conductor.perform();
+
+    const ICompilerProgramOptions& options = with_.options;
+    if (options.isBeginSet() || options.isEndSet()) {
+        constexpr com::Ticks openEnd = std::numeric_limits<int>::max();
+        with_.midi.crop(options.isBeginSet() ? com::toTicks(options.getBegin()) : 0,
+                        options.isEndSet() ? com::toTicks(options.getEnd()) : openEnd);
+    }
+    with_.midi.seal();
+    Ostinova::instance().clearCache();
+}

@@ -1,0 +1,49 @@
+#include "app/TimelineVisitor.h"
+
+#include "compiler/context/IContext.h"
+
+#include <boost/icl/interval_map.hpp>
+#include <boost/icl/right_open_interval.hpp>
+
+namespace app {
+
+namespace icl = boost::icl;
+using com::Ticks;
+using Span = icl::right_open_interval<Ticks>;
+
+struct TimelineVisitor::Timeline : icl::interval_map<Ticks, EventInfos, icl::partial_absorber, std::less,
+                                                     icl::inplace_plus, icl::inter_section, Span> {};
+
+TimelineVisitor::TimelineVisitor() : timeline_(std::make_unique<Timeline>()) {}
+
+TimelineVisitor::~TimelineVisitor() = default;
+
+void TimelineVisitor::beginCompile() {
+    timeline_->clear();
+}
+
+void TimelineVisitor::visitSheetEvent(compiler::IContext& context, const documentModel::Event& event) {
+    if (!event.takesTime() || event.type == documentModel::Event::Group) {
+        return;
+    }
+    const compiler::VoiceMetaData& voice = context.getCurrentVoiceMetaData();
+    const Ticks begin = voice.position * voice.tempoFactor;
+    const Ticks end = (voice.position + event.duration) * voice.tempoFactor;
+    const int endPosition = event.sourcePositionEnd == documentModel::unknownPosition ? -1 : event.sourcePositionEnd;
+    const EventInfo info{event.sourcePositionBegin, endPosition, event.sourceId, com::toQuarters(begin),
+                         com::toQuarters(end)};
+    timeline_->add({Span(com::withoutRoundingError(begin), com::withoutRoundingError(end)), {info}});
+}
+
+void TimelineVisitor::forEachSegment(const std::function<void(Ticks, const EventInfos&)>& visit) const {
+    for (const auto& [span, infos] : *timeline_) {
+        visit(span.lower(), infos);
+    }
+}
+
+const EventInfos* TimelineVisitor::findSegment(Ticks position) const {
+    const auto segment = timeline_->find(Span(position, std::nextafter(position, INFINITY)));
+    return segment == timeline_->end() ? nullptr : &segment->second;
+}
+
+} // namespace app

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "compiler/ICompilerVisitor.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace app {
+
+/// A place in the user's documents, and the time during which it sounds.
+struct EventInfo {
+    int beginPosition = -1;
+    int endPosition = -1;
+    documentModel::SourceId sourceId = documentModel::unknownSource;
+    double beginTime = -1; ///< In quarters, like the end.
+    double endTime = -1;
+
+    // The begin position alone tells two records apart.
+    bool operator<(const EventInfo& other) const { return beginPosition < other.beginPosition; }
+    bool operator==(const EventInfo& other) const { return beginPosition == other.beginPosition; }
+};
+
+using EventInfos = std::set<EventInfo>;
+
+/// Records which notes, rests and chords of the text sound when, so that an editor can follow the music. Time is cut
+/// into segments during each of which the same ones sound.
+class TimelineVisitor : public compiler::DefaultCompilerVisitor {
+public:
+    TimelineVisitor();
+    ~TimelineVisitor() override;
+
+    void beginCompile() override;
+    void visitSheetEvent(compiler::IContext& context, const documentModel::Event& event) override;
+
+    /// In ascending order.
+    void forEachSegment(const std::function<void(com::Ticks begin, const EventInfos&)>& visit) const;
+    /// The same pointer throughout one segment; null where nothing sounds.
+    const EventInfos* findSegment(com::Ticks position) const;
+
+private:
+    struct Timeline;
+    std::unique_ptr<Timeline> timeline_;
+};
+
+} // namespace app
