@@ -1,0 +1,85 @@
+#include "support/Process.h"
+
+#include <gmock/gmock.h>
+
+namespace test {
+namespace {
+
+using testing::HasSubstr;
+using testing::MatchesRegex;
+
+class CommandLine : public testing::Test {
+protected:
+    /// Runs a line of the shell, in which $0 is scorecompiler.
+    Outcome shell(const std::string& line) const { return run({"bash", "-c", line, SCORECOMPILER}, folder.path()); }
+
+    Folder folder{{{"songs/a.sheet", "[{c1}]"}, {"bad.sheet", "?"}, {"old.mid", "earlier"}}};
+};
+
+TEST_F(CommandLine, AnswersWithTheRightStatusOnTheRightStream) {
+    const struct {
+        std::string line;
+        int status;
+        std::string out, err; // Regular expressions.
+    } cases[] = {
+        {"$0 --help bad.sheet", 0, "Allowed options:\n  --help +produce help message\n  --input arg .*--end arg .*\n\n",
+         ""},
+        {"$0 --version", 0, "[0-9.]+@[0-9a-z]+\n", ""},
+        {"$0", 255, "", "\\[error] missing input file\n"},
+        {"$0 --mode json", 255, "\\{\"errorMessage\":\"missing input file\"}\n", ""},
+        {"$0 none.sheet", 255, "", "\\[error] src/com/Ostinova.cpp\\([0-9]+\\): resource not found: /.*/none.sheet\n"},
+        {"$0 one two", 1, "", "option '--input' cannot be specified more than once\n"},
+        {"$0 --begin x", 1, "", "the argument \\('x'\\) for option '--begin' is invalid\n"},
+        {"$0 songs/a.sheet --end nan", 255, "", ".*begin and end must be numbers\n"},
+        {"$0 songs/a.sheet --verbose", 0, "",
+         "\\[info] \tOSTINOVA \n.*\tMIDI ppq value: 5000\n\n\\[info] parsing 'songs/a.sheet'\n\\[info] search "
+         "paths:\n.*"
+         "\\[info] compiling 'songs/a.sheet'\n\\[info] preprocess '/.*/a.sheet'\n\\[info] aplying conduction rules\n"
+         "\\[info] write document\n\\[info] wrote 36 bytes\n"},
+        {"$0 songs/a.sheet --debug", 0, "", ".*parsing 'songs/a.sheet'\n\\[info] compiling .*"},
+    };
+    for (const auto& row : cases) {
+        const Outcome outcome = shell(row.line);
+        EXPECT_EQ(outcome.status, row.status) << row.line;
+        EXPECT_THAT(outcome.out, MatchesRegex(row.out)) << row.line;
+        EXPECT_THAT(outcome.err, MatchesRegex(row.err)) << row.line;
+    }
+}
+
+TEST_F(CommandLine, WritesTheSameFileToEveryKindOfDestination) {
+    ASSERT_EQ(shell("$0 --input songs/a.sheet --mode JSON").status, 0);
+    const std::string expected = folder.read("a.sheet.mid");
+    for (const char* line : {
+             "$0 songs/a.sheet --output /dev/stdout",
+             "$0 songs/a.sheet --output /dev/stdout | cat",
+             "cat songs/a.sheet | $0 /dev/stdin --output new.mid && cat new.mid",
+             "mkfifo pipe && { cat pipe & $0 songs/a.sheet --output pipe; wait; }",
+             "chmod 640 old.mid && ln -s old.mid link && $0 songs/a.sheet --output link && "
+             "test -L link -a $(stat -c %a old.mid) = 640 && cat old.mid",
+         }) {
+        EXPECT_EQ(shell(line).out, expected) << line;
+    }
+}
+
+TEST_F(CommandLine, AFailureIsReportedAndLeavesEverythingAsItWas) {
+    const std::string before = shell("ls -A; cat old.mid").out;
+    const std::pair<std::string, std::string> cases[] = {
+        {"$0 bad.sheet --output old.mid", "syntax error"},
+        {"$0 songs/a.sheet --output none/a.mid", "could not write none/a.mid: No such file or directory"},
+        {"$0 songs/a.sheet --output songs", "could not write songs: Is a directory"},
+        {"$0 songs/a.sheet --output /dev/full", "could not write /dev/full: No space left on device"},
+        {"set -o pipefail; (ulimit -f 0; $0 songs/a.sheet --output old.mid 2>&1) | cat >&2", "old.mid: File too large"},
+        {"$0 songs/a.sheet --mode json >/dev/full", "could not write to standard output"},
+        {"$0 bad.sheet --mode json >/dev/full", "syntax error"},
+        {"$0 --help >&-", "could not write to standard output"},
+    };
+    for (const auto& [line, message] : cases) {
+        const Outcome outcome = shell(line);
+        EXPECT_EQ(outcome.status, 255) << line;
+        EXPECT_THAT(outcome.err, HasSubstr(message)) << line;
+        EXPECT_EQ(shell("ls -A; cat old.mid").out, before) << line;
+    }
+}
+
+} // namespace
+} // namespace test

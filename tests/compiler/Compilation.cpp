@@ -1,0 +1,120 @@
+#include "Compilation.h"
+
+#include <boost/algorithm/string.hpp>
+
+#include <list>
+
+namespace test {
+namespace {
+
+const Files standardDocuments = {
+    {"std.chords", "X: I=0 III=4 V=7 (VII=11)\nXm: I=0 III=3 V=7\nX7: I=0 III=4 V=7 VII=10\n"
+                   "X9: I=0 II=14 III=4 V=7 VII=10\nX13: I=0 II=14 III=4 IV=17 V=7 VI=21 VII=10\n"},
+    {"std.config", "using \"std.chords\"; device: out midi 0; instrumentDef: a out 1 _pc=10;"
+                   "instrumentDef: b out 2 _pc=20; instrumentDef: c out 3 _pc=30; instrumentSection: ab a b;"},
+};
+
+std::string toText(double quarters) {
+    std::ostringstream text;
+    text << std::round(quarters * 1000) / 1000;
+    return text.str();
+}
+
+} // namespace
+
+Compilation::Compilation(const std::string& sheet, const Files& sideDocuments, const Command& options) {
+    Files files = sideDocuments;
+    files.insert(standardDocuments.begin(), standardDocuments.end());
+    files["a.sheet"] = sheet;
+    const Folder folder(files);
+    Command command = {SCORECOMPILER, "a.sheet"};
+    command.insert(command.end(), options.begin(), options.end());
+    outcome = run(command, folder.path());
+    boost::replace_all(outcome.out, folder.path(), ".");
+    boost::replace_all(outcome.err, folder.path(), ".");
+    if (folder.has("a.sheet.mid")) {
+        EXPECT_EQ(outcome.status, 0) << "a failed run has left a file";
+        readListing(midicsv(folder / "a.sheet.mid"));
+    }
+}
+
+void Compilation::readListing(const std::string& listing) {
+    std::map<std::tuple<int, std::string, std::string>, std::list<std::size_t>> sounding;
+    std::istringstream text(listing);
+    for (std::string row; std::getline(text, row);) {
+        std::vector<std::string> fields;
+        boost::iter_split(fields, row, boost::first_finder(", "));
+        const Line line{
+            std::stoi(fields[0]), std::stod(fields[1]) / 5000, fields[2], {fields.begin() + 3, fields.end()}};
+        if (line.kind.starts_with("Note_")) {
+            auto& notes = sounding[{line.track, line.values[0], line.values[1]}];
+            if (line.kind == "Note_on_c") {
+                notes.push_back(lines_.size());
+            } else if (!notes.empty()) {
+                lines_[notes.front()].end = line.quarter;
+                notes.pop_front();
+            }
+        }
+        lines_.push_back(line);
+    }
+    for (const auto& [note, unended] : sounding) {
+        EXPECT_TRUE(unended.empty()) << "key " << std::get<2>(note) << " is stuck";
+    }
+}
+
+template <class Describe>
+std::string Compilation::join(const std::string& kind, const Describe& describe) const {
+    std::vector<std::string> texts;
+    for (const Line& line : lines_) {
+        if (line.kind == kind) {
+            texts.push_back(describe(line));
+        }
+    }
+    return boost::join(texts, " ");
+}
+
+std::string Compilation::notes() const {
+    return join("Note_on_c", [](const Line& note) {
+        const std::string channel = note.values[0] == "0" ? "" : "/" + note.values[0];
+        return note.values[1] + channel + "@" + toText(note.quarter) + "-" + toText(note.end);
+    });
+}
+
+std::string Compilation::keys() const {
+    return join("Note_on_c", [](const Line& note) { return note.values[1]; });
+}
+
+std::string Compilation::velocities() const {
+    return join("Note_on_c", [](const Line& note) { return note.values[2]; });
+}
+
+std::string Compilation::events(const std::string& kind) const {
+    return join(kind, [](const Line& line) {
+        return std::to_string(line.track) + "@" + toText(line.quarter) + ":" + boost::join(line.values, ",");
+    });
+}
+
+std::string voice(const std::string& events) {
+    return "using \"std.config\"; [{ " + events + " }]";
+}
+
+void expectAll(const Reading& reading, const std::vector<Case>& cases) {
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        const Compilation compilation(row.sheet, row.sideDocuments, row.options);
+        EXPECT_EQ(compilation.outcome.status, 0);
+        EXPECT_EQ(compilation.outcome.err, "");
+        EXPECT_EQ(reading(compilation), row.expected);
+    }
+}
+
+void expectErrors(const std::vector<Case>& cases) {
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        const Outcome outcome = Compilation(row.sheet, row.sideDocuments, row.options).outcome;
+        EXPECT_EQ(outcome.status, 255);
+        EXPECT_THAT(outcome.err + outcome.out, testing::HasSubstr(row.expected));
+    }
+}
+
+} // namespace test

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "support/Process.h"
+
+#include <gmock/gmock.h>
+
+namespace test {
+
+/// A sheet, "a.sheet", run through the real scorecompiler and read back by midicsv. Any note that is left sounding
+/// fails the test. The sheet can use the side documents given, and "std.chords" and "std.config", which defines the
+/// instruments a, b and c on the channels 1, 2 and 3, and the section ab.
+class Compilation {
+public:
+    explicit Compilation(const std::string& sheet, const Files& sideDocuments = {}, const Command& options = {});
+
+    Outcome outcome; ///< With "." in place of the temporary folder.
+
+    /// "60@0-1 62@1-2.5": key, start and end in quarters, by track and then by start. Off channel 0: "60/2@0-1".
+    std::string notes() const;
+    std::string keys() const;
+    std::string velocities() const;
+    /// What midicsv lists for events of a kind, as "track@quarter:value,value".
+    std::string events(const std::string& kind) const;
+
+private:
+    struct Line {
+        int track = 0;
+        double quarter = 0;
+        std::string kind;
+        std::vector<std::string> values;
+        double end = -1; ///< Of a note-on.
+    };
+
+    void readListing(const std::string& listing);
+    template <class Describe>
+    std::string join(const std::string& kind, const Describe& describe) const;
+
+    std::vector<Line> lines_;
+};
+
+/// A sheet with the standard documents and one voice.
+std::string voice(const std::string& events);
+
+struct Case {
+    std::string what;
+    std::string sheet;
+    std::string expected;
+    Files sideDocuments = {};
+    Command options = {};
+};
+
+using Reading = std::function<std::string(const Compilation&)>;
+
+/// Each sheet must compile without a word, and give what is expected.
+void expectAll(const Reading& reading, const std::vector<Case>& cases);
+inline Reading events(const std::string& kind) {
+    return [kind](const Compilation& compilation) { return compilation.events(kind); };
+}
+
+/// Each sheet must fail with a report that holds what is expected.
+void expectErrors(const std::vector<Case>& cases);
+
+} // namespace test

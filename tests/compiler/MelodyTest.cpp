@@ -1,0 +1,110 @@
+#include "Compilation.h"
+
+namespace test {
+namespace {
+
+const Files drums = {{"d.pitchmap", "\"kick\": c,,\n\"x\": f#,,"}};
+
+TEST(Melody, NotesSoundAsWritten) {
+    expectAll(
+        &Compilation::notes,
+        {
+            {"a duration carries over, from a quarter", voice("c d8 e r f4."), "60@0-1 62@1-1.5 64@1.5-2 65@2.5-4"},
+            {"the whole range", voice("c,,,,,2 g'''''"), "0@0-2 127@2-4"},
+            {"& repeats the last note, not a rest", voice("<c e>4 r &2"), "60@0-1 64@0-1 60@2-4 64@2-4"},
+            {"& after a group is silent", voice("(c d)2 &"), "60@0-1 62@1-2"},
+            {"a group fits its members into its duration", voice("(c4 d e)2 (c4 (d e)4)2"),
+             "60@0-0.667 62@0.667-1.333 64@1.333-2 60@2-3 62@3-3.5 64@3.5-4"},
+            {"voices run side by side", "[{c1} {e2 g}]", "60@0-4 64@0-2 67@2-4"},
+            {"aliases sound through a pitch map", R"(using "d.pitchmap"; [{"kick"2 x}])", "36@0-2 42@2-4", drums},
+            {"a track of another type is silent", "[type: Accomp; {c1}] [type: template; name: t; {c1}]", ""},
+            {"a voice in which nothing takes time is dropped", voice("/nonsense: 1/ |"), ""},
+        });
+}
+
+TEST(Melody, TiesAlwaysEnd) {
+    expectAll(&Compilation::notes,
+              {
+                  {"a tie crosses the bar line", voice("r2 c2~ | c2 r2 |"), "60@2-6"},
+                  {"a chain, with &", voice("c4 &~ &~ c"), "60@0-1 60@1-4"},
+                  {"each pitch for itself", voice("<c e>2~ <e g>4 c"), "60@0-4 64@0-3 67@2-3"},
+                  {"an open tie ends with its voice", "[{c2~ d} {e1 | e}]", "60@0-4 64@0-4 62@2-4 64@4-8"},
+                  {"on each channel of a section", voice("/instrument: ab/ c2~ c4 d~"),
+                   "60/1@0-3 60/2@0-3 62/1@3-4 62/2@3-4"},
+                  {"on the channel on which it began", voice("/instrument: ab/ c2~ /instrument: c/ c4 d"),
+                   "60/1@0-3 60/2@0-3 62/3@3-4"},
+              });
+    EXPECT_EQ(Compilation(voice("c1 d1~ |")).notes(), "60@0-4 62@4-4") << "where an overlong bar takes the voice back";
+}
+
+TEST(Melody, FollowsRepeatsVoltasAndJumps) {
+    expectAll(
+        &Compilation::keys,
+        {
+            {"a repeat end alone goes back to the start", voice("c1 | d :| e"), "60 62 60 62 64"},
+            {"or to the latest begin", voice("c1 |: d :|: e :| f"), "60 62 62 64 64 65"},
+            {"voltas", voice("c1 |^1 d :|^2 e :|^3 f"), "60 62 60 64 60 65"},
+            {"two groups of voltas", voice("c1 |^1 d :|^2 e |: f |^1 g :|^2 a"), "60 62 60 64 65 67 65 69"},
+            {"a jump back with repeats", voice("c1 | /mark: m/ d | /jump: m _repeat=1/ e"), "60 62 62 62 64"},
+            {"da capo al coda", voice("/mark: top/ c1 | /jump: coda 1/ d | /jump: top/ /mark: coda/ e"), "60 62 60 64"},
+        });
+    expectAll(events("Cue_point_t"), {{"a repeated cue is numbered", voice("/cue: x/ c1 :|"), R"(1@0:"x" 1@4:"x2")"}});
+}
+
+TEST(Melody, KeepsTime) {
+    expectAll(
+        &Compilation::notes,
+        {
+            {"signatures", voice("/signature: 3 4/ c2. | /signature: 7 8/ d2.. | e"), "60@0-3 62@3-6.5 64@6.5-10"},
+            {"a tempo inside a bar leaves the bar whole", voice("c4 d /tempo: 60/ e f | g1"),
+             "60@0-1 62@1-2 64@2-4 65@4-6 67@6-14"},
+            {"words are relative to the master tempo",
+             "tempo: 90; [{/tempo: double/ /tempo: double/ c1 | /tempo: half/ d | /tempo: normal/ e}]",
+             "60@0-2 62@2-10 64@10-14"},
+            {"begin and end cut, and end what still sounds",
+             voice("c2 d | e f |"),
+             "62@1-3 64@3-4",
+             {},
+             {"--begin", "1", "--end", "5"}},
+        });
+}
+
+TEST(Melody, TripletsNeverDrift) {
+    std::string bars;
+    for (int bar = 0; bar < 3000; ++bar) {
+        bars += "c8t c c c c c c c c c c c | ";
+    }
+    expectAll(&Compilation::notes, {{"", voice(bars + "d1"), "62@0-4", {}, {"--begin", "12000"}}});
+}
+
+TEST(Melody, AWrongBarIsWarnedAboutAndPutRight) {
+    const Compilation compilation("[{ c2. |\n d1 e8t |\n (f g)2 }]");
+    EXPECT_EQ(compilation.outcome.status, 0);
+    EXPECT_EQ(compilation.notes(), "60@0-3 62@4-8 64@8-8.333 65@8-9 67@9-10");
+    EXPECT_EQ(compilation.outcome.err, "[warning] in file ./a.sheet:1\nbar is 1 quarter(s) too short\n"
+                                       "[{ c2. |\n       ^~~~~\n"
+                                       "[warning] in file ./a.sheet:2\nbar is 0.333333 quarter(s) too long\n"
+                                       " d1 e8t |\n        ^~~~~\n"
+                                       "[warning] in file ./a.sheet:3\nbar is 2 quarter(s) too short\n"
+                                       " (f g)2 }]\n    ^~~~~\n");
+}
+
+TEST(Melody, ErrorsSayWhatAndWhere) {
+    expectErrors({
+        {"a note out of range, inside a group", "[{\n(c a''''')1 }]",
+         "[error] in file ./a.sheet:2\ninvalid note value, the highest possible note is g'''''\n(c a''''')1 }]\n   "
+         "^~~~~\n"},
+        {"an unknown alias", voice("x1"), "could not resolve alias: x\n"},
+        {"nothing to repeat", voice("r &"), "no prevoius event for repeat symbol: '&'\n"},
+        {"a volta left out", voice("c1 |^1 d :|^3 e"), "volta sequence is out of order with value '3'\n"},
+        {"a mark twice", voice("/mark: m/ c1 /mark: m/"), "marker duplicate with \"m\"\n"},
+        {"a jump to nowhere", voice("c1 /jump: m/"), "marker not found: \"m\"\n"},
+        {"too many repeats", voice("/mark: m/ c1 | /jump: m 0 200/"), "max repeat size exceeded = 200 repeats\n"},
+        {"an endless loop", voice("/mark: m/ c1 | /jump: m/ /jump: m _repeat=199/"),
+         "max jump size exceeded = 200 jumps\n"},
+        {"a silence that no file can hold", voice("/tempo: 0.001/ c1"), "invalid tick length\n"},
+    });
+}
+
+} // namespace
+} // namespace test

@@ -1,0 +1,147 @@
+#include "Compilation.h"
+
+namespace test {
+namespace {
+
+/// Templates by name, each with one voice, and a chord track.
+std::string band(const std::vector<std::pair<std::string, std::string>>& templates, const std::string& chords) {
+    std::string sheet = "using \"std.config\";\n";
+    for (const auto& [name, pattern] : templates) {
+        sheet += "[ type: template; name: " + name + "; { " + pattern + " } ]\n";
+    }
+    return sheet + "[ type: accomp; {\n" + chords + " } ]";
+}
+
+std::string band(const std::string& pattern, const std::string& chords) {
+    return band({{"t", pattern}}, chords);
+}
+
+TEST(Templates, FollowTheChords) {
+    expectAll(
+        &Compilation::notes,
+        {
+            {"the first template loops", band("I2 III", "C | Am"), "60@0-2 64@2-4 69@4-6 72@6-8"},
+            {"chords share their bar", band("I4 V I V", "C G |"), "60@0-1 67@1-2 67@2-3 74@3-4"},
+            {"what a chord change cuts off goes to the next event", band("I4 III2 V4", "C G"), "60@0-1 64@1-2 74@2-4"},
+            {"a rest beside chords silences the pattern", band("I4 III V I'", "r C"), "67@2-3 72@3-4"},
+            {"in a bar of rests it waits", band("I1 | V", "C | r | C"), "60@0-4 67@8-12"},
+            {"notes, groups and & pass through", band("c,4 (I V)4 III &", "D"),
+             "48@0-1 62@1-1.5 69@1.5-2 66@2-3 66@3-4"},
+            {"a tie lasts until the chord changes", band("I1~", "C | C | G"), "60@0-8 67@8-12"},
+            {"reset starts it again", band("I1 | V", "C | /templatePosition: reset/ C"), "60@0-4 60@4-8"},
+            {"so does a signature", band("I2. | V", "/signature: 3 4/ C | /signature: 3 4/ C"), "60@0-3 60@3-6"},
+            {"a tempo does not", band("I1 | V", "C | /tempo: 60/ C"), "60@0-4 67@4-12"},
+            {"nor does a tempo inside a bar lose a chord", band("I2 V", "C /tempo: 60/ G | C"),
+             "60@0-2 74@2-6 60@6-10 67@10-14"},
+            {"repeats are followed", band("I1", "C |^1 F :|^2 G |"), "60@0-4 65@4-8 60@8-12 67@12-16"},
+        });
+}
+
+TEST(Templates, TakeTurns) {
+    const std::pair<std::string, std::string> low = {"low", "I,1 | V,"};
+    const std::pair<std::string, std::string> high = {"high", "I'1"};
+    expectAll(
+        &Compilation::notes,
+        {
+            {"several at once; one that stays goes on", band({low, high}, "C | /template: low high/ C"),
+             "48@0-4 55@4-8 72@4-8"},
+            {"one that returns starts again", band({low, high}, "C | /template: high/ C | /template: low/ C"),
+             "48@0-4 48@8-12 72@4-8"},
+            {"chords before a change in mid-bar are not played", band({low, high}, "C /template: high/ G | C"),
+             "79@2-4 72@4-8"},
+            {"open ties end with the turn", band({{"pad", "I1~"}, high}, "C | /template: high/ C"), "60@0-4 72@4-8"},
+            {"a template takes the signature that it finds",
+             band({high, {"waltz", "I4 V V"}}, "/signature: 3 4/ /template: waltz/ C | G |"),
+             "60@0-1 67@1-2 67@2-3 67@3-4 74@4-5 74@5-6"},
+        });
+    expectAll(&Compilation::keys,
+              {
+                  {"a restart clears the modifications of its own voice alone",
+                   R"(using "up.lua";)" + band({{"one", "/mod: up/ I1 | I"}, {"two", "/mod: up/ V1 | V | V"}},
+                                               "C | /template: two/ C | /template: one two/ C"),
+                   "61 61 68 68",
+                   {{"up.lua", "function perform(e) e[1].pitches[1].pitch = e[1].pitches[1].pitch + 1 return e end"}}},
+              });
+}
+
+TEST(Templates, AFillPlaysOnce) {
+    const auto withFill = [](const std::string& fill, const std::string& chords) {
+        return band({{"beat", "I1 | III | V"}, {"f", fill}}, chords);
+    };
+    expectAll(
+        &Compilation::notes,
+        {
+            {"beside the template", withFill("c'2", "C | /fill: f/ C | C"), "60@0-4 64@4-8 67@8-12 72@4-6"},
+            {"or in its place", withFill("c'1", "C | /fill: f _replace=beat/ C | C"), "60@0-4 67@8-12 72@4-8"},
+            {"to its end", withFill("I'1 | V'", "/fill: f beat/ C"), "72@0-4 79@4-8"},
+            {"a later tempo neither starts it again nor moves the silence",
+             withFill("c'1", "/fill: f beat/ C | /tempo: 60/ C"), "72@0-4 64@4-12"},
+            {"it goes on through a tempo", withFill("c'1 | d'", "/fill: f beat/ C | /tempo: 240/ C | C"),
+             "72@0-4 74@4-6 67@6-8"},
+            {"also through one at its start", withFill("c'1", "/fill: f beat/ /tempo: 60/ C | C"), "72@0-8 64@8-16"},
+            {"and through a reset", withFill("c'1 | d'", "/fill: f beat/ C | /templatePosition: reset/ C | C"),
+             "72@0-4 74@4-8 64@8-12"},
+        });
+}
+
+TEST(Templates, ShareATrackByInstrument) {
+    expectAll(events("Program_c"), {{"",
+                                     R"(using "std.config";
+           [ type: template; name: x; instrument: a; {I1} ] [ type: template; name: x; instrument: b; {I1} ]
+           [ type: template; name: y; instrument: a; {V1} ] [ instrument: c; {c1} ]
+           [ type: accomp; { C | /template: y/ C } ])",
+                                     "2@0:1,10 3@0:2,20 4@0:3,30"}});
+}
+
+TEST(Templates, EveryChordTrackStartsInFourFour) {
+    expectAll(events("Time_signature"),
+              {
+                  {"and sharing out its bars leaves no event",
+                   "[type: accomp; { C | /signature: 3 4/ G | }] [type: accomp; {C |}]", "1@4:3,2,24,8"},
+                  {"a template that joins later gets the event",
+                   band({{"t", "I2."}, {"u", "I2."}}, "/template: t/ /signature: 3 4/ C | /template: u/ C"),
+                   "1@0:3,2,24,8 1@6:3,2,24,8 2@0:3,2,24,8 3@3:3,2,24,8"},
+              });
+}
+
+TEST(Templates, AreVoiced) {
+    const std::string guitar = "/voicingStrategy: simpleGuitar/ ";
+    expectAll(
+        &Compilation::keys,
+        {
+            {"as notated, above the root", band("<I III V>1", "A"), "69 73 76"},
+            {"with accidentals, on any root", band("<I, IIIb V#'>1", "Cb"), "47 62 79"},
+            {"without what the chord lacks, and adjuncts only when forced", band("<I II VII>2 !VII", "C"), "60 71"},
+            {"a guitar triad", band(guitar + "<I III V>1", "C"), "48 60 72 64 55 67"},
+            {"a seventh", band(guitar + "<I III VII>1", "C7"), "48 72 64 58"},
+            {"a ninth", band(guitar + "<II III V>1", "C9"), "62 52 67"},
+            {"a thirteenth", band(guitar + "<III IV V VI>1", "C13"), "53 69"},
+            {"two degrees stay as notated", band(guitar + "<I V>1", "C"), "60 67"},
+            {"the lower range begins above D", band("/voicingStrategy: simpleGuitar lowerRange/ <III II IV>1", "D | E"),
+             "66 56"},
+            {"naming it again changes nothing",
+             band(guitar + "/voicingStrategy: simpleGuitar lowerRange/ <III II IV>1", "E"), "68"},
+            {"the instrument's, unless the voice has its own",
+             R"(using "std.config"; [ type: template; name: t; instrument: a; instrumentConf: a voicingStrategy simpleGuitar;
+              { <V II IV>2 /voicingStrategy: asNotated/ <V II IV> } ] [ type: accomp; {C} ])",
+             "55 67 67"},
+        });
+}
+
+TEST(Templates, ErrorsPointAtTheChordTrack) {
+    expectErrors({
+        {"an unknown chord", band("I1", "C Cx"), "chord not found: Cx\nC Cx } ]\n  ^~~~~"},
+        {"an unknown template", band("I1", "/template: z/ C"),
+         "sheetTemplate not found: z\n/template: z/ C } ]\n^~~~~"},
+        {"a fill without a name", band("I1", "/fill: _replace=t/ C"), "missing value for: template"},
+        {"a fill that can never finish", band("I1", "/fill: t/ r |"), "Renderer got stuck"},
+        {"a wrong position", band("I1", "/templatePosition: 3/ C"),
+         "invalid arg for: templatePosition. Valid argument = 'reset'"},
+        {"an unknown voicing", band("/voicingStrategy: z/ I1", "C"), "z not found."},
+        {"a template without a name", "[type: template; {I1}] [type: accomp; {C}]",
+         "missing 'name' for sheetTemplate track"},
+    });
+}
+
+} // namespace
+} // namespace test
