@@ -11,11 +11,15 @@ class FileDescriptor;
 class StreamDiversion {
 public:
     StreamDiversion(std::FILE* from, std::FILE* to);
+    /// Drops what is written. For libraries that complain on standard error about all that a machine does not have.
+    explicit StreamDiversion(std::FILE* silenced);
     StreamDiversion(const StreamDiversion&) = delete;
     StreamDiversion& operator=(const StreamDiversion&) = delete;
     ~StreamDiversion();
 
 private:
+    StreamDiversion(std::FILE* from, int destination);
+
     std::FILE* stream_;
     std::unique_ptr<FileDescriptor> formerDestination_;
 };

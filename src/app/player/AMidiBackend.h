@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/player/ITimer.h"
+#include "com/midi/Event.h"
+
+namespace app {
+
+/// Where MIDI events become sound. The playback client calls it from several threads, but never from two at once.
+class AMidiBackend {
+public:
+    struct Output {
+        int port = 0;   ///< The backend's own number for it.
+        std::string id; ///< How a device of a sheet names it.
+        std::string name;
+    };
+
+    virtual ~AMidiBackend() = default;
+
+    virtual std::vector<Output> getOutputs() const = 0;
+
+    /// Gets an output ready before the clock starts. May be called again for the same one.
+    virtual void open(const Output& /*output*/) {}
+    /// Playback starts, or starts again, from this time.
+    virtual void seek(Milliseconds /*elapsed*/) {}
+
+    /// Takes a channel message that is due at this time of the playback.
+    virtual void send(const com::midi::Event& event, const Output& output, Milliseconds elapsed) = 0;
+    /// Follows the last of the events that are due together.
+    virtual void flush() {}
+    /// How long after the last event the backend has finished sounding it.
+    virtual Milliseconds getTail() const { return {}; }
+
+    /// Silences every sounding note.
+    virtual void panic() {}
+    /// Releases the outputs.
+    virtual void tearDown() = 0;
+};
+
+} // namespace app

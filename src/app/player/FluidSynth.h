@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/player/ITimer.h"
+#include "app/player/SequencerSchedule.h"
+
+#include <memory>
+
+namespace app {
+
+/// One synthesiser with one SoundFont, playing on the machine's audio output.
+class FluidSynth {
+public:
+    /// Events sound this long after their time, so that a late tick is not heard.
+    static constexpr Milliseconds lead{500};
+
+    explicit FluidSynth(const std::string& soundFontPath);
+    ~FluidSynth();
+
+    /// Declares that this time of the playback is now.
+    void seek(Milliseconds elapsed);
+    /// The event reaches the synthesiser with the next flush.
+    void sendAt(const com::midi::Event& event, Milliseconds elapsed);
+    void flush();
+
+private:
+    class Engine;
+
+    std::unique_ptr<Engine> engine_;
+    SequencerSchedule schedule_;
+    Milliseconds timeOffset_{}; ///< From playback time to the sequencer's clock, which never rewinds.
+};
+
+} // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/JsonIOBase.h"
+#include "app/player/IPlayerLoopVisitor.h"
+#include "app/player/UdpSender.h"
+#include "com/ILogger.h"
+
+namespace app {
+
+/// Tells an editor in every cycle where playback stands, and what sounds there whenever that has changed.
+class Funkfeuer : public IPlayerLoopVisitor, private JsonIOBase {
+public:
+    Funkfeuer(const TimelineVisitor& timeline, com::ILogger& logger, IStringSender& sender)
+        : timeline_(timeline), logger_(logger), sender_(sender) {}
+
+    void visit(com::Ticks position) override;
+
+private:
+    const TimelineVisitor& timeline_;
+    com::ILogger& logger_;
+    IStringSender& sender_;
+    const EventInfos* lastSegment_ = nullptr;
+};
+
+} // namespace app

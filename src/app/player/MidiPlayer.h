@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/DocumentWriter.h"
+#include "app/ipc/IpcQueue.h"
+#include "app/player/IPlayerLoopVisitor.h"
+#include "app/player/MidiBackendContainer.h"
+#include "app/player/MidiplayerClient.h"
+#include "app/player/PlayerProgramOptions.h"
+#include "platform/ConsoleControl.h"
+
+#include <condition_variable>
+#include <optional>
+
+namespace app {
+
+/// The document writer that plays. The timing is the playback client's; this runs the slow loop beside it, which
+/// serves the visitors, listens for stop requests, and loops or ends.
+class MidiPlayer : public ADocumentWriter {
+public:
+    MidiPlayer(IPlayerProgramOptions& options, const com::midi::Midi& midi, com::ILogger& logger, ITimer& timer,
+               platform::ConsoleControl& console)
+        : ADocumentWriter(logger), options_(options), midi_(midi), timer_(timer), console_(console) {}
+
+    void addLoopVisitor(std::unique_ptr<IPlayerLoopVisitor> visitor) { visitors_.push_back(std::move(visitor)); }
+
+    /// Prints the id and name of every MIDI port.
+    void listDevices();
+
+    /// Returns when playback has ended. However it ends, all notes are off and the outputs closed by then.
+    void write(const documentModel::Document& document) override;
+
+    /// For a loop visitor: ends the playback with this cycle, and returns its position.
+    com::Ticks stop();
+
+    /// Whether a signal or a stop message has come.
+    bool wasStopRequested() const { return state_ == State::StopRequested; }
+
+private:
+    enum class State { Playing, Stopped, StopRequested };
+
+    void initBackends(const com::DeviceConfigs& devices);
+    com::Ticks getBegin() const;
+    com::Ticks getDuration() const;
+    void play();
+    void runCycle();
+    void finish();
+    void sleepWhilePlaying(Milliseconds time);
+    void pollStopQueue();
+    void requestStop(const char* means);
+
+    IPlayerProgramOptions& options_;
+    const com::midi::Midi& midi_;
+    ITimer& timer_;
+    platform::ConsoleControl& console_;
+    std::vector<std::unique_ptr<IPlayerLoopVisitor>> visitors_;
+
+    MidiBackendContainer backends_;
+    std::optional<MidiplayerClient> client_;
+    std::optional<IpcQueue> stopQueue_;
+
+    std::atomic<State> state_ = State::Playing;
+    std::mutex sleepMutex_;
+    std::condition_variable wakeUp_;
+};
+
+} // namespace app

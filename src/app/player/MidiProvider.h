@@ -1,0 +1,25 @@
+#pragma once
+
+#include "com/midi/Midi.h"
+
+namespace app {
+
+/// Hands out the events of a sealed model, each once, as far as the caller has got in each track.
+class MidiProvider {
+public:
+    /// Nothing beyond the end is ever handed out.
+    MidiProvider(const com::midi::Midi& midi, com::Ticks end) : midi_(midi), end_(end) { reset(); }
+
+    std::size_t getTrackCount() const { return nextEvents_.size(); }
+    void reset() { nextEvents_.assign(midi_.trackList().size(), 0); }
+
+    /// The track's next events, up to and including the position.
+    std::span<const com::midi::Event> getEvents(std::size_t track, com::Ticks position);
+
+private:
+    const com::midi::Midi& midi_;
+    com::Ticks end_;
+    std::vector<std::size_t> nextEvents_;
+};
+
+} // namespace app

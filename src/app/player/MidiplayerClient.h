@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/player/AMidiBackend.h"
+#include "app/player/MidiProvider.h"
+#include "com/DeviceConfig.h"
+
+#include <mutex>
+
+namespace app {
+
+/// Turns the passing of time into MIDI output: every millisecond it sends each track's due events to the output of
+/// that track's device. One thread starts and stops it; any may read it or silence it.
+class MidiplayerClient {
+public:
+    /// Plays the model up to the end, in ticks.
+    MidiplayerClient(const com::midi::Midi& midi, com::Ticks end, AMidiBackend& backend, ITimer& timer);
+    ~MidiplayerClient() { stop(); }
+
+    /// Throws when a device names an output that the backend does not have.
+    void setupDeviceOutputs(const com::DeviceConfigs& configs);
+
+    /// Starts, or starts again. The settings in force at the position are sent at once; the notes before it are not.
+    void play(com::Ticks start);
+    /// When it returns, nothing more is sent.
+    void stop();
+    /// Sends nothing more until the next play, and switches all notes off.
+    void panic();
+
+    com::Ticks getPosition() const;
+    /// Until the events at the end have been sent, also to the device that gets them latest. Negative afterwards.
+    Milliseconds getRemainingTime() const;
+
+private:
+    struct Route {
+        AMidiBackend::Output output;
+        Milliseconds offset;
+    };
+
+    void seek(com::Ticks start);
+    void onTimer();
+    /// Dispatches those of the events due by the time that the filter accepts.
+    void tick(Milliseconds dueBy, bool (*isWanted)(const com::midi::Event&));
+    void dispatch(const com::midi::Event& event, std::size_t track);
+    void handleMetaEvent(const com::midi::Event& event, std::size_t track);
+    Milliseconds offsetOf(std::size_t track) const;
+
+    AMidiBackend& backend_;
+    ITimer& timer_;
+    com::Ticks end_;
+
+    mutable std::mutex mutex_; ///< Guards the backend and everything below.
+    MidiProvider provider_;
+    std::map<std::string, Route> deviceOutputs_;
+    std::vector<const Route*> trackOutputs_; ///< Null for a track that has named no device, and so is silent.
+    bool isPlaying_ = false;
+    Milliseconds tickLength_;
+    Milliseconds elapsed_{}; ///< The position, as the time that it takes to get there at the present tempo.
+    Milliseconds clockMark_{};
+};
+
+} // namespace app

@@ -1,0 +1,101 @@
+#include "app/player/RtMidiBackend.h"
+
+#include "platform/StreamDiversion.h"
+
+#include <RtMidi.h>
+
+#include <array>
+#include <thread>
+#include <utility>
+
+namespace app {
+namespace {
+
+using namespace com::midi;
+
+/// JACK makes and breaks a connection only in its next cycle, and loses what is sent in between.
+constexpr std::chrono::milliseconds settlingTime(15);
+
+std::unique_ptr<RtMidiOut> createMidiOut(RtMidi::Api api) {
+    return std::make_unique<RtMidiOut>(api, "RtMidi Output Client");
+}
+
+/// Null on a machine without MIDI ports, or without any MIDI system.
+std::unique_ptr<RtMidiOut> connectToFirstApiWithPorts() {
+    const platform::StreamDiversion quiet(stderr);
+    std::vector<RtMidi::Api> apis;
+    RtMidi::getCompiledApi(apis);
+    for (const RtMidi::Api api : apis) {
+        try {
+            if (auto connection = createMidiOut(api); connection->getPortCount() > 0) {
+                return connection;
+            }
+        } catch (const RtMidiError&) {
+            continue; // The machine does not have this one.
+        }
+    }
+    return nullptr;
+}
+
+void sendTo(RtMidiOut& port, const Event& event) {
+    std::array<Byte, 3> message{};
+    port.sendMessage(message.data(), event.writePayload(message));
+}
+
+bool isOpen(const std::unique_ptr<RtMidiOut>& port) {
+    return port && port->isPortOpen();
+}
+
+} // namespace
+
+RtMidiBackend::RtMidiBackend() {
+    auto connection = connectToFirstApiWithPorts();
+    const int portCount = connection ? static_cast<int>(connection->getPortCount()) : 0;
+    for (int port = 0; port < portCount; ++port) {
+        outputs_.push_back({port, std::to_string(port), connection->getPortName(port)});
+    }
+    ports_.push_back(std::move(connection));
+    ports_.resize(outputs_.size());
+}
+
+RtMidiBackend::~RtMidiBackend() = default;
+
+RtMidiOut& RtMidiBackend::getPort(int index) {
+    if (index < 0 || std::cmp_greater_equal(index, ports_.size())) {
+        throw std::runtime_error("RtMidiBackend outputs: index out of bounds " + std::to_string(index));
+    }
+    auto& port = ports_[index];
+    if (!port) {
+        port = createMidiOut(ports_.front()->getCurrentApi());
+    }
+    if (!port->isPortOpen()) {
+        port->openPort(index, "RtMidi Output");
+        std::this_thread::sleep_for(settlingTime);
+    }
+    return *port;
+}
+
+void RtMidiBackend::send(const Event& event, const Output& output, Milliseconds) {
+    sendTo(getPort(output.port), event);
+}
+
+void RtMidiBackend::panic() {
+    for (const auto& port : ports_) {
+        for (Byte channel = 0; isOpen(port) && channel < channelCount; ++channel) {
+            sendTo(*port, Event::makeController(channel, ControllerNumber::AllNotesOff, 0));
+        }
+    }
+}
+
+void RtMidiBackend::tearDown() {
+    if (std::ranges::any_of(ports_, isOpen)) {
+        std::this_thread::sleep_for(settlingTime);
+    }
+    for (const auto& port : ports_) {
+        if (isOpen(port)) {
+            port->closePort();
+        }
+    }
+}
+
+} // namespace app

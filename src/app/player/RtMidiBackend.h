@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/player/AMidiBackend.h"
+
+#include <memory>
+
+class RtMidiOut;
+
+namespace app {
+
+/// The MIDI output ports of the first MIDI system that has any, with the ids "0", "1" and so on.
+class RtMidiBackend : public AMidiBackend {
+public:
+    RtMidiBackend();
+    ~RtMidiBackend() override;
+
+    std::vector<Output> getOutputs() const override { return outputs_; }
+    void open(const Output& output) override { getPort(output.port); }
+    void send(const com::midi::Event& event, const Output& output, Milliseconds elapsed) override;
+    void panic() override;
+    void tearDown() override;
+
+private:
+    /// Opens the port when it is first used.
+    RtMidiOut& getPort(int index);
+
+    std::vector<Output> outputs_;
+    /// A connection to the MIDI system for each output. The first is there from the start, the others once used.
+    std::vector<std::unique_ptr<RtMidiOut>> ports_;
+};
+
+} // namespace app

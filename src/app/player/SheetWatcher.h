@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/player/IPlayerLoopVisitor.h"
+#include "documentModel/Document.h"
+
+#include <filesystem>
+
+namespace app {
+
+class ISheetWatcherHandler {
+public:
+    virtual ~ISheetWatcherHandler() = default;
+    virtual void onSheetChanged() = 0;
+};
+
+/// Notices when the sheet, or a document in the sheet's own using lines, has been saved.
+class SheetWatcher : public IPlayerLoopVisitor {
+public:
+    using Time = std::filesystem::file_time_type;
+    /// Passed on from one watcher to the next, so that a save during a recompilation is not lost.
+    using LastWriteTimes = std::map<std::string, Time>;
+
+    /// Make it before the document is read.
+    SheetWatcher(const documentModel::Document& document, LastWriteTimes& lastWriteTimes, ISheetWatcherHandler& handler)
+        : document_(document), lastWriteTimes_(lastWriteTimes), handler_(handler) {}
+
+    void visit(com::Ticks position) override;
+
+private:
+    bool checkFiles();
+    bool hasChanged(const std::string& path);
+
+    const documentModel::Document& document_;
+    LastWriteTimes& lastWriteTimes_;
+    ISheetWatcherHandler& handler_;
+    Time compilationStart_ = Time::clock::now();
+};
+
+} // namespace app

@@ -1,0 +1,42 @@
+#include "app/player/UdpSender.h"
+
+#include <utility> // Before Asio, which uses std::exchange without including it.
+
+#include <boost/algorithm/string.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
+
+namespace funk {
+namespace {
+
+using boost::asio::ip::udp;
+
+std::pair<std::string, std::string> splitHostPort(const std::string& text) {
+    std::vector<std::string> parts;
+    boost::algorithm::split(parts, text, [](char character) { return character == ':'; });
+    parts.resize(2);
+    return {parts[0], parts[1]};
+}
+
+} // namespace
+
+struct UdpSender::Connection {
+    boost::asio::io_context eventLoop;
+    udp::socket socket{eventLoop, udp::v4()};
+    udp::endpoint endpoint;
+};
+
+UdpSender::UdpSender(const std::string& hostAndPort) : connection_(std::make_unique<Connection>()) {
+    const auto [host, port] = splitHostPort(hostAndPort);
+    // With the usual flag address_configured, not even localhost resolves on a machine that is offline.
+    const udp::resolver::flags noFlags{};
+    connection_->endpoint = *udp::resolver(connection_->eventLoop).resolve(udp::v4(), host, port, noFlags).begin();
+}
+
+UdpSender::~UdpSender() = default;
+
+void UdpSender::send(std::string_view text) {
+    connection_->socket.send_to(boost::asio::buffer(text.data(), text.size()), connection_->endpoint);
+}
+
+} // namespace funk

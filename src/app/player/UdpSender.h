@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+class IStringSender {
+public:
+    virtual ~IStringSender() = default;
+    virtual void send(std::string_view text) = 0;
+};
+
+} // namespace app
+
+namespace funk {
+
+/// Sends each text as one datagram to the first IPv4 address of a host. Its socket is open for as long as it lives.
+class UdpSender : public app::IStringSender {
+public:
+    /// Throws when "host:port" does not resolve.
+    explicit UdpSender(const std::string& hostAndPort);
+    ~UdpSender() override;
+
+    void send(std::string_view text) override;
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> connection_;
+};
+
+} // namespace funk

@@ -1,0 +1,144 @@
+#include "app/player/MidiplayerClient.h"
+
+#include <gmock/gmock.h>
+
+namespace app {
+namespace {
+
+using namespace com::midi;
+using testing::ElementsAre;
+
+/// Time passes only when the test says so.
+class ManualTimer : public ITimer {
+public:
+    Milliseconds now() const override { return now_; }
+    void start(std::chrono::milliseconds, std::function<void()> callback) override { callback_ = std::move(callback); }
+    void stop() override { callback_ = {}; }
+
+    void pass(int milliseconds, int step = 1) {
+        for (int passed = 0; passed < milliseconds; passed += step) {
+            if (callback_) {
+                callback_();
+            }
+            now_ += Milliseconds(step);
+        }
+    }
+
+private:
+    Milliseconds now_{};
+    std::function<void()> callback_;
+};
+
+/// Notes down "when output what" for every event. Key 13 makes it fail.
+struct Recorder : AMidiBackend {
+    explicit Recorder(const ITimer& clock) : timer(clock) {}
+
+    std::vector<Output> getOutputs() const override { return {{.id = "A"}, {.id = "B"}}; }
+    void send(const Event& event, const Output& output, Milliseconds) override {
+        if (event.parameter1 == 13) {
+            throw std::runtime_error("unlucky");
+        }
+        const std::string what = event.isNote() ? "note " + std::to_string(event.parameter1) : "volume";
+        log.push_back(std::to_string(std::lround(timer.now().count())) + " " + output.id + " " + what);
+    }
+    void panic() override { log.emplace_back("panic"); }
+    void tearDown() override {}
+
+    const ITimer& timer;
+    std::vector<std::string> log;
+};
+
+Event at(double quarter, Event event) {
+    event.absPosition = com::toTicks(quarter);
+    return event;
+}
+
+Event note(double quarter, Byte key) {
+    return at(quarter, Event::makeNoteOn(0, 0, key, 100));
+}
+
+Event volume(double quarter) {
+    return at(quarter, Event::makeVolume(0, 1));
+}
+
+Event device(const std::string& name) {
+    return Event::makeCustomMeta({CustomMetaData::SetDevice, name});
+}
+
+class Client : public testing::Test {
+protected:
+    MidiplayerClient& load(const std::vector<std::vector<Event>>& tracks, double endQuarter = 100) {
+        for (const auto& events : tracks) {
+            midi.addTrack(Midi::createTrack());
+            for (const Event& event : events) {
+                midi.getTracks().back()->events.add(event);
+            }
+        }
+        midi.seal();
+        loaded.emplace(midi, com::toTicks(endQuarter), backend, timer);
+        loaded->setupDeviceOutputs({{"prompt", com::makeMidiDeviceConfig("prompt", "A", 0)},
+                                    {"late", com::makeMidiDeviceConfig("late", "B", 200)}});
+        return *loaded;
+    }
+
+    Midi midi{com::ticksPerQuarter};
+    ManualTimer timer;
+    Recorder backend{timer};
+    std::optional<MidiplayerClient> loaded;
+};
+
+TEST_F(Client, FollowsTheTempoAndEachDevicesOffset) {
+    load({{device("prompt"), note(0, 1), note(1, 2), note(2, 3)},
+          {device("late"), device("unknown"), note(0, 4)},
+          {note(0, 5)},
+          {Event::makeTempo(60), at(1, Event::makeTempo(240))}})
+        .play(0);
+    timer.pass(2000);
+    EXPECT_THAT(backend.log, ElementsAre("0 A note 1", "200 B note 4", "1000 A note 2", "1250 A note 3"));
+}
+
+TEST_F(Client, ResumesWithTheSettingsButNotTheNotesBefore) {
+    load({{Event::makeTempo(60), device("prompt"), note(0, 1), volume(1), note(2, 2), note(3, 3)}})
+        .play(com::toTicks(2));
+    EXPECT_THAT(backend.log, ElementsAre("0 A volume"));
+    timer.pass(2000);
+    EXPECT_THAT(backend.log, ElementsAre("0 A volume", "0 A note 2", "1000 A note 3"));
+}
+
+TEST_F(Client, LateTicksDelayEventsButNeverTheClock) {
+    auto& client = load({{device("prompt"), note(1, 1), note(60, 2)}});
+    client.play(0);
+    timer.pass(30'001, 300);
+    EXPECT_THAT(backend.log, ElementsAre("600 A note 1", "30000 A note 2"));
+    EXPECT_DOUBLE_EQ(client.getPosition(), com::toTicks(60));
+}
+
+TEST_F(Client, EndsWhenTheLatestDeviceHasAndStartsAgain) {
+    auto& client = load({{device("late"), note(1, 1), volume(1.1)}}, 1);
+    client.play(0);
+    EXPECT_DOUBLE_EQ(client.getRemainingTime().count(), 700);
+    timer.pass(1000);
+    client.play(0);
+    timer.pass(1000);
+    EXPECT_THAT(backend.log, ElementsAre("700 B note 1", "1700 B note 1"));
+}
+
+TEST_F(Client, SendsNothingAfterAPanic) {
+    auto& client = load({{device("prompt"), note(0, 1), note(1, 2)}});
+    client.play(0);
+    timer.pass(100);
+    client.panic();
+    timer.pass(1000);
+    EXPECT_THAT(backend.log, ElementsAre("0 A note 1", "panic"));
+}
+
+TEST_F(Client, PlaysOnAfterAFailedTick) {
+    load({{device("prompt"), note(0, 13), note(1, 2)}}).play(0);
+    testing::internal::CaptureStderr();
+    timer.pass(1000);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "src/app/player/MidiplayerClient.cpp unexpected exception\n");
+    EXPECT_THAT(backend.log, ElementsAre("500 A note 2"));
+}
+
+} // namespace
+} // namespace app

@@ -1,0 +1,57 @@
+#include "support/Process.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <fstream>
+
+#include <sys/stat.h>
+
+namespace test {
+namespace {
+
+using testing::MatchesRegex;
+
+TEST(PlayerCommandLine, WorksOnAMachineWithoutMidi) {
+    const Folder folder(
+        {{"silent.sheet", "[{c32 r8.. r2.}]"}, {"port.sheet", "device: out midi 0;"}, {"bad.sheet", "?"}});
+    const Command withoutMidi = {"env", "ALSA_CONFIG_PATH=/dev/null", "JACK_DEFAULT_SERVER=none"};
+    const struct {
+        Command command;
+        int status;
+        std::string out, err; // Regular expressions.
+    } cases[] = {
+        {{SCOREPLAYER, "--help"}, 0, "Allowed options:\n.*--list .*--win32-sigint-workaround .*", ""},
+        {{SCOREPLAYER, "--version"}, 0, "[0-9.]+@[0-9a-z]+\n", ""},
+        {{SCOREPLAYER, "--list", "--help"}, 0, "", ""},
+        {{SCOREPLAYER, "silent.sheet", "--notime"}, 0, "", ""},
+        {{SCOREPLAYER, "port.sheet", "--info"}, 0, "\\{\"sources\":.*\"duration\":0.0,\"warnings\":\\[]}\n", ""},
+        {{SCOREPLAYER, "bad.sheet", "--info"}, 255, "\\{.*\"errorMessage\":\"syntax error\"}\n", ""},
+        {{SCOREPLAYER, "port.sheet"}, 255, "", "\\[error] output with id = 0 not found\n"},
+        {{SCOREPLAYER, "--mode", "json"}, 1, "", "unrecognised option '--mode'\n"},
+        {{SCOREPLAYER, "--funkfeuer", "localhost:noSuchService"}, 1, "", "resolve: .*\n"},
+        {{PLAYERSTOP}, 1, "missing PID\n", ""},
+        {{PLAYERSTOP, "nobody"}, 0, "could not access ipc queue on PID 0\n", ""},
+    };
+    for (const auto& row : cases) {
+        Command command = withoutMidi;
+        command.insert(command.end(), row.command.begin(), row.command.end());
+        const Outcome outcome = run(command, folder.path());
+        SCOPED_TRACE(testing::PrintToString(row.command));
+        EXPECT_EQ(outcome.status, row.status);
+        EXPECT_THAT(outcome.out, MatchesRegex(row.out));
+        EXPECT_THAT(outcome.err, MatchesRegex(row.err));
+    }
+}
+
+TEST(PlayerCommandLine, ASignalEndsTheProcessWhileNothingPlays) {
+    const Folder folder;
+    ASSERT_EQ(::mkfifo((folder / "slow.sheet").c_str(), S_IRWXU), 0);
+    Process player({SCOREPLAYER, folder / "slow.sheet"});
+    const std::ofstream neverWritten(folder / "slow.sheet"); // Opens once the player has begun to read.
+    player.signal(SIGINT);
+    EXPECT_EQ(player.wait().status, 128 + SIGINT);
+}
+
+} // namespace
+} // namespace test

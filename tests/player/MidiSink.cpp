@@ -1,0 +1,49 @@
+// A JACK MIDI port that prints each message it gets: the monotonic clock in milliseconds, then the bytes in hex.
+// Its first line is "ready". usage: midisink NAME
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+jack_port_t* port = nullptr;
+
+int process(jack_nframes_t frames, void*) {
+    const std::chrono::duration<double, std::milli> now = std::chrono::steady_clock::now().time_since_epoch();
+    void* buffer = jack_port_get_buffer(port, frames);
+    jack_midi_event_t event;
+    for (std::uint32_t index = 0; jack_midi_event_get(&event, buffer, index) == 0; ++index) {
+        std::printf("%.3f ", now.count());
+        for (std::size_t byte = 0; byte < event.size; ++byte) {
+            std::printf("%02x", event.buffer[byte]);
+        }
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+
+    jack_client_t* client = argc == 2 ? jack_client_open(argv[1], JackNoStartServer, nullptr) : nullptr;
+    if (client == nullptr) {
+        return 1;
+    }
+    port = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    jack_set_process_callback(client, process, nullptr);
+    jack_activate(client);
+    std::puts("ready");
+    int signal = 0;
+    sigwait(&stop, &signal);
+    return jack_client_close(client);
+}
