@@ -12,6 +12,9 @@ add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 if(OSTINOVA_SANITIZERS)
     add_compile_options(-fsanitize=${OSTINOVA_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+        add_compile_options(-Wno-maybe-uninitialized -Wno-tsan) # Instrumented Boost code sets both off.
+    endif()
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=${OSTINOVA_SANITIZERS})
 endif()

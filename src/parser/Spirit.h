@@ -13,8 +13,13 @@ namespace qi = boost::spirit::qi;
 using Iterator = const char*;
 using Range = boost::iterator_range<Iterator>;
 
-// Spirit's ASCII classes assert that they never meet a byte above 127, so the grammars use none of them.
-using Blanks = qi::standard::space_type;
+/// The ASCII blanks. Spirit's own character classes assert that they never meet a byte above 127, so none is used.
+struct Blanks : qi::char_parser<Blanks, char> {
+    template <class Context>
+    static bool test(char character, Context&) {
+        return character == ' ' || (character >= '\t' && character <= '\r');
+    }
+};
 
 /// A rule between whose parts blanks may stand.
 template <class Result = qi::unused_type>

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace fuzz {
+
+/// Throws std::logic_error unless the bytes are a well-formed MIDI file in which every note-on has a later note-off of
+/// its own. It shares no code with the writer.
+void checkMidiFile(std::string_view bytes);
+
+} // namespace fuzz
