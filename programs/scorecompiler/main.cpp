@@ -1,9 +1,11 @@
 #include "MidiFileWriter.h"
 #include "app/Wiring.h"
+#include "platform/Process.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+    platform::keepFreedMemory();
     CompilerProgramOptions options;
     try {
         options.parse(argc, argv);

@@ -7,6 +7,7 @@ namespace com {
 
 /// A value that takes the room of one pointer, costs nothing while it is T{}, and is shared by copies until one of
 /// them is edited. It keeps what few events have out of the many events that don't.
+/// Any thread may read it, but only one may copy it.
 template <class T>
 class CopyOnWrite {
 public:
@@ -18,14 +19,13 @@ public:
 
     T& edit() {
         if (!shared_ || shared_->use_count() > 1) {
-            shared_.reset(new Shared(**this));
+            shared_.reset(shared_ ? new Shared(*shared_) : new Shared());
         }
         return shared_->value;
     }
 
 private:
-    struct Shared : boost::intrusive_ref_counter<Shared> {
-        explicit Shared(T initial) : value(std::move(initial)) {}
+    struct Shared : boost::intrusive_ref_counter<Shared, boost::thread_unsafe_counter> {
         T value;
     };
 

@@ -34,4 +34,17 @@ private:
     ThrowSite site_;
 };
 
+/// Out of line, which keeps a function that checks every event small enough to be inlined itself.
+template <class Error>
+[[noreturn, gnu::noinline, gnu::cold]] void raise(const char* message, ThrowSite site) {
+    throw Error(message, site);
+}
+
+template <class Error = Exception>
+void require(bool condition, const char* message, ThrowSite site = ThrowSite()) {
+    if (!condition) {
+        raise<Error>(message, site);
+    }
+}
+
 } // namespace com

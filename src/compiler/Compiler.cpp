@@ -56,8 +56,8 @@ void Compiler::renderChordTracks(const std::vector<Track>& tracks) {
     }
 }
 
-void Compiler::renderSheetTracks(const std::vector<Track>& tracks) {
-    for (const Track& track : tracks) {
+void Compiler::renderSheetTracks(std::vector<Track>& tracks) {
+    for (Track& track : tracks) {
         if (getTrackKind(track) != TrackKind::Ordinary) {
             continue;
         }
@@ -68,6 +68,7 @@ void Compiler::renderSheetTracks(const std::vector<Track>& tracks) {
             context_.setTarget(trackId, context_.createVoice());
             renderVoice(voice);
         }
+        track.voices.clear(); // Its memory serves the next track's MIDI events.
     }
 }
 

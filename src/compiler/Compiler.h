@@ -14,7 +14,7 @@ class ICompiler {
 public:
     virtual ~ICompiler() = default;
 
-    /// Leaves the document's music on the context. The document's tracks are changed on the way.
+    /// Leaves the document's music on the context. The document's tracks are used up on the way.
     virtual void compile(const documentModel::DocumentPtr& document) = 0;
 };
 
@@ -27,7 +27,7 @@ public:
 
 private:
     void renderChordTracks(const std::vector<documentModel::Track>& tracks);
-    void renderSheetTracks(const std::vector<documentModel::Track>& tracks);
+    void renderSheetTracks(std::vector<documentModel::Track>& tracks);
     void renderVoice(const documentModel::Voice& voice);
 
     IContext& context_;

@@ -11,9 +11,7 @@ namespace compiler {
 inline constexpr std::size_t maxEventCount = 1 << 24;
 
 inline void checkEventCount(std::size_t count, com::ThrowSite site = com::ThrowSite()) {
-    if (count > maxEventCount) {
-        throw Exception("the piece has more than " + std::to_string(maxEventCount) + " events", site);
-    }
+    com::require<Exception>(count <= maxEventCount, "the piece has more than 16777216 events", site);
 }
 
 } // namespace compiler

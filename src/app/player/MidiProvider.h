@@ -2,11 +2,15 @@
 
 #include "com/midi/Midi.h"
 
+#include <boost/range/iterator_range_core.hpp>
+
 namespace app {
 
 /// Hands out the events of a sealed model, each once, as far as the caller has got in each track.
 class MidiProvider {
 public:
+    using Events = boost::iterator_range<com::midi::EventContainer::ConstIterator>;
+
     /// Nothing beyond the end is ever handed out.
     MidiProvider(const com::midi::Midi& midi, com::Ticks end) : midi_(midi), end_(end) { reset(); }
 
@@ -14,12 +18,12 @@ public:
     void reset() { nextEvents_.assign(midi_.trackList().size(), 0); }
 
     /// The track's next events, up to and including the position.
-    std::span<const com::midi::Event> getEvents(std::size_t track, com::Ticks position);
+    Events getEvents(std::size_t track, com::Ticks position);
 
 private:
     const com::midi::Midi& midi_;
     com::Ticks end_;
-    std::vector<std::size_t> nextEvents_;
+    std::vector<std::ptrdiff_t> nextEvents_;
 };
 
 } // namespace app

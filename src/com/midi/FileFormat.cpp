@@ -23,9 +23,7 @@ constexpr int ticksPerQuarterMask = 0x7FFF;
 constexpr std::array<Byte, 4> endOfTrack = {0, metaStatus, static_cast<Byte>(MetaEventType::EndOfTrack), 0};
 
 void requireRoom(std::span<Byte> buffer, std::size_t size) {
-    if (buffer.size() < size) {
-        throw Exception("buffer to small");
-    }
+    require(buffer.size() >= size, "buffer to small");
 }
 
 /// Writes the bytes and moves the buffer past them.
@@ -57,18 +55,14 @@ Ticks tickOf(const Event& event) {
 
 std::uint32_t deltaTime(Ticks previousTick, const Event& event) {
     const Ticks delta = tickOf(event) - previousTick;
-    if (!(delta >= 0 && delta <= maxDeltaTime)) {
-        throw Exception("invalid tick length");
-    }
+    require(delta >= 0 && delta <= maxDeltaTime, "invalid tick length");
     return static_cast<std::uint32_t>(delta);
 }
 
 } // namespace
 
 std::size_t vlqByteSize(std::uint32_t value) {
-    if (value > maxDeltaTime) {
-        throw Exception("invalid tick length");
-    }
+    require(value <= static_cast<std::uint32_t>(maxDeltaTime), "invalid tick length");
     std::size_t size = 1;
     while ((value >>= vlqBitsPerByte) != 0) {
         ++size;
@@ -78,9 +72,7 @@ std::size_t vlqByteSize(std::uint32_t value) {
 
 std::size_t writeVlq(std::uint32_t value, std::span<Byte> buffer) {
     const std::size_t size = vlqByteSize(value);
-    if (buffer.size() < size) {
-        throw Exception("buffer too small");
-    }
+    require(buffer.size() >= size, "buffer too small");
     buffer[size - 1] = value & maxDataByte;
     for (std::size_t index = size - 1; index-- > 0;) {
         value >>= vlqBitsPerByte;
@@ -93,9 +85,7 @@ std::size_t Event::payloadByteSize() const {
     if (eventType == EventType::MetaEvent) {
         return 2 + vlqByteSize(metaData().size()) + metaData().size();
     }
-    if (parameter1 > maxDataByte || parameter2 > maxDataByte) {
-        throw Exception("a midi data byte is above " + std::to_string(maxDataByte));
-    }
+    require(parameter1 <= maxDataByte && parameter2 <= maxDataByte, "a midi data byte is above 127");
     return eventType == EventType::ProgramChange || eventType == EventType::ChannelAftertouch ? 2 : 3;
 }
 

@@ -9,18 +9,32 @@ namespace com::midi {
 namespace {
 
 Ticks checkedPosition(Ticks position) {
-    if (!std::isfinite(position)) {
-        throw Exception("the position of an event is not a finite number");
-    }
+    require(std::isfinite(position), "the position of an event is not a finite number");
     return std::max(position, 0.0);
+}
+
+/// One voice adds its events almost in playing order, which an insertion sort puts right in one pass and in place.
+/// Gives up when they turn out not to be, and has kept equal events in order either way.
+bool sortIfNearlyInOrder(std::deque<Event>& events) {
+    constexpr std::size_t affordableMovesPerEvent = 8;
+    std::size_t movesLeft = affordableMovesPerEvent * events.size();
+    const EventCompare isBefore;
+    for (auto next = events.begin(); next != events.end(); ++next) {
+        auto place = next;
+        for (auto earlier = next; earlier != events.begin() && isBefore(*place, *--earlier); place = earlier) {
+            if (movesLeft-- == 0) {
+                return false;
+            }
+            std::iter_swap(place, earlier);
+        }
+    }
+    return true;
 }
 
 } // namespace
 
-void EventContainer::add(Event event) {
-    if (midiConfig == nullptr) {
-        throw Exception("midiconfig == null");
-    }
+void EventContainer::add(Event&& event) {
+    require(midiConfig != nullptr, "midiconfig == null");
     if (event.eventType == EventType::MetaEvent && midiConfig->skipMetaEvents) {
         return;
     }
@@ -56,7 +70,7 @@ void EventContainer::crop(Ticks begin, Ticks end) {
         return begin <= position && position < end;
     };
     const Partners partners = pairNotes();
-    std::vector<Event> kept;
+    std::deque<Event> kept;
     for (std::size_t index = 0; index < size(); ++index) {
         Event event = events_[index];
         const bool isPairedNoteOff = event.eventType == EventType::NoteOff && partners[index] != noPartner;
@@ -77,7 +91,7 @@ void EventContainer::sort() {
     for (Event& event : events_) {
         event.absPosition = checkedPosition(withoutRoundingError(event.absPosition));
     }
-    if (!std::is_sorted(begin(), end(), EventCompare())) {
+    if (!sortIfNearlyInOrder(events_)) {
         std::stable_sort(begin(), end(), EventCompare());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "com/midi/Event.h"
 
+#include <deque>
 #include <vector>
 
 namespace com::midi {
@@ -13,6 +14,7 @@ struct MidiConfig {
 /// The events of one track: in the order added, until the model is sealed.
 class EventContainer {
 public:
+    using ConstIterator = std::deque<Event>::const_iterator;
     /// For each event the index of its partner, or noPartner.
     using Partners = std::vector<std::size_t>;
     static constexpr std::size_t noPartner = -1;
@@ -20,7 +22,8 @@ public:
     const MidiConfig* midiConfig = nullptr; ///< That of the model, once the track has been added to one.
 
     /// A position below 0 is held at 0, and one that is not finite is an error.
-    void add(Event event);
+    void add(Event&& event);
+    void add(const Event& event) { add(Event(event)); }
 
     auto begin() { return events_.begin(); }
     auto end() { return events_.end(); }
@@ -44,7 +47,7 @@ public:
     std::size_t byteSize() const;
 
 private:
-    std::vector<Event> events_;
+    std::deque<Event> events_; ///< A vector that grows in steps would touch twice the memory.
 };
 
 class Track {

@@ -48,9 +48,7 @@ void AContext::setChordTrackTarget() {
 }
 
 VoiceMetaData& AContext::getCurrentVoiceMetaData() const {
-    if (voice_ == nullptr) {
-        throw Exception("this command needs a voice: write it between { and }");
-    }
+    com::require<Exception>(voice_ != nullptr, "this command needs a voice: write it between { and }");
     return *voice_;
 }
 

@@ -44,9 +44,7 @@ std::unique_ptr<IContext> MidiContext::createNewContext() const {
 
 Byte MidiContext::toMidiPitch(const documentModel::PitchDef& pitch) {
     const int key = middleC + pitch.semitonesFromMiddleC();
-    if (key < 0 || key > maxDataByte) {
-        throw Exception("invalid note value, the highest possible note is g'''''");
-    }
+    com::require<Exception>(key >= 0 && key <= maxDataByte, "invalid note value, the highest possible note is g'''''");
     return static_cast<Byte>(key);
 }
 
@@ -57,9 +55,7 @@ int MidiContext::createTrack() {
 }
 
 int MidiContext::requireTrack() const {
-    if (getTrackId() == noId) {
-        throw Exception("failed to add an event without related track");
-    }
+    com::require<Exception>(getTrackId() != noId, "failed to add an event without related track");
     return getTrackId();
 }
 
@@ -134,9 +130,7 @@ AInstrumentDef& MidiContext::getCurrentInstrumentDef() const {
 
 Byte MidiContext::getChannel() const {
     const MidiInstrumentDef* instrument = getCurrentInstrumentDef().getActiveInstrument();
-    if (instrument == nullptr) {
-        throw Exception("missing an active instrument ");
-    }
+    com::require<Exception>(instrument != nullptr, "missing an active instrument ");
     return static_cast<Byte>(instrument->channel);
 }
 

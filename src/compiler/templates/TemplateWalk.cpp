@@ -106,6 +106,7 @@ void TemplateWalk::renderTemplateBar() {
     for (const Event* event : pending_) {
         if (isChord(event) && event->stringValue() != chordName_) {
             chordName_ = event->stringValue();
+            chordDef_ = nullptr;
             context_.stopPendingTiedPitches();
         }
         if (event->type == Event::Meta) {
@@ -176,19 +177,26 @@ Event TemplateWalk::resolveTemplateEvent(const Event& chord, const Event& patter
     if (!resolved.isDegree() && resolved.graceType != Event::Degree) {
         return resolved;
     }
-    const ChordDef* chordDef = context_.getDefinitionsServer().getChordDef(chord.chordDefName());
-    if (chordDef == nullptr) {
-        throw Exception("chord not found: " + chord.stringValue());
-    }
+    const ChordDef& chordDef = definitionOf(chord);
     resolved.pitches =
-        context_.getCurrentVoicingStrategy().solve(chord, *chordDef, patternEvent.pitches, context_.getTimeInfo());
-    context_.getCompilerVisitor().visitChordRendering(chord, *chordDef, patternEvent);
+        context_.getCurrentVoicingStrategy().solve(chord, chordDef, patternEvent.pitches, context_.getTimeInfo());
+    context_.getCompilerVisitor().visitChordRendering(chord, chordDef, patternEvent);
     if (resolved.isGraceNote()) {
         resolved.graceType = Event::Note;
     } else {
         resolved.type = patternEvent.isTied() ? Event::TiedNote : Event::Note;
     }
     return resolved;
+}
+
+const ChordDef& TemplateWalk::definitionOf(const Event& chord) {
+    if (chordDef_ == nullptr) {
+        chordDef_ = context_.getDefinitionsServer().getChordDef(chord.chordDefName());
+    }
+    if (chordDef_ == nullptr) {
+        throw Exception("chord not found: " + chord.stringValue());
+    }
+    return *chordDef_;
 }
 
 void TemplateWalk::handleChordTrackMetaEvent(const Event& command) {

@@ -30,6 +30,7 @@ private:
     void fillWithPattern(const Event& chordOrRest);
     Event toPlayedEvent(const Event& chordOrRest, const Event& patternEvent);
     Event resolveTemplateEvent(const Event& chord, const Event& patternEvent);
+    const documentModel::ChordDef& definitionOf(const Event& chord);
     void handleChordTrackMetaEvent(const Event& command);
     void handleTemplatePosition(const Event& command);
 
@@ -40,6 +41,7 @@ private:
     DegreeEventServer& cursor_;
     std::vector<const Event*> pending_; ///< The chord track's events since its last bar line.
     std::string chordName_;
+    const documentModel::ChordDef* chordDef_ = nullptr; ///< Of that chord, once a degree has needed it.
 };
 
 } // namespace compiler

@@ -2,14 +2,13 @@
 
 #include "com/Exception.h"
 
-#include <cctype>
 #include <stdexcept>
 
 namespace documentModel {
 namespace {
 
 char lowerCase(char letter) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
 }
 
 } // namespace
@@ -25,17 +24,17 @@ void Event::setIsTied(bool tied) {
 }
 
 Event::ChordElements Event::chordElements() const {
-    const std::string& name = stringValue();
+    const std::string_view name = stringValue();
     if (name.empty()) {
         throw com::Exception("empty chord");
     }
     constexpr std::string_view lettersBySemitone = "c d ef g a b";
     const auto letter = lettersBySemitone.find(lowerCase(name[0]));
     if (letter == std::string_view::npos || name[0] == ' ') {
-        throw com::Exception("ivalid chord: " + name);
+        throw com::Exception("ivalid chord: " + stringValue());
     }
     const int root = static_cast<int>(letter);
-    switch (lowerCase(name[1])) {
+    switch (name.size() > 1 ? lowerCase(name[1]) : ' ') {
     case '#':
         return {name.substr(2), root + 1};
     case 'b':
@@ -50,7 +49,7 @@ std::string Event::chordDefName() const {
     if (lowerCase(stringValue()[0]) == stringValue()[0]) {
         throw com::Exception("lowercase chords are not allowed: " + stringValue());
     }
-    return "X" + elements.options;
+    return std::string("X").append(elements.options);
 }
 
 Event makeMetaEvent(std::string_view name, Arguments arguments) {

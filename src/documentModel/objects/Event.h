@@ -80,8 +80,8 @@ struct Event : ASheetObjectWithSourceInfo {
     void setIsTied(bool tied);
 
     struct ChordElements {
-        std::string options; ///< What follows the root: "m7" of "F#m7".
-        int root = 0;        ///< Semitones above c. Cb is -1, and B# is 12.
+        std::string_view options; ///< What follows the root in the event's text: "m7" of "F#m7".
+        int root = 0;             ///< Semitones above c. Cb is -1, and B# is 12.
     };
     ChordElements chordElements() const;
     /// The name of the definition that this chord uses: "Xm7" for "F#m7".

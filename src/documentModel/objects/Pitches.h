@@ -3,7 +3,7 @@
 #include "com/CopyOnWrite.h"
 #include "documentModel/objects/PitchDef.h"
 
-#include <vector>
+#include <boost/container/small_vector.hpp>
 
 namespace documentModel {
 
@@ -25,7 +25,6 @@ public:
         }
         auto& all = several_.edit();
         if (all.empty()) {
-            all.reserve(usualChordSize);
             all.push_back(single_);
         }
         all.push_back(pitch);
@@ -33,10 +32,10 @@ public:
 
 private:
     static constexpr std::int16_t vacant = -PitchDef::farthestPitch - 1;
-    static constexpr std::size_t usualChordSize = 4;
+    static constexpr std::size_t usualChordSize = 6;
 
     PitchDef single_{vacant};
-    com::CopyOnWrite<std::vector<PitchDef>> several_;
+    com::CopyOnWrite<boost::container::small_vector<PitchDef, usualChordSize>> several_;
 };
 
 } // namespace documentModel
