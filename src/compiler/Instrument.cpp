@@ -3,7 +3,6 @@
 #include "compiler/ICompilerVisitor.h"
 #include "compiler/SheetEventRenderer.h"
 #include "compiler/context/MidiContext.h"
-#include "compiler/modification/AModification.h"
 #include "diagnostics/Exception.h"
 
 namespace compiler {
@@ -16,9 +15,8 @@ void MidiInstrumentDef::setToContext(MidiContext& context) {
 
 void MidiInstrumentDef::renderEvents(ASheetEventRenderer& renderer, PerformedEvents& events,
                                      const std::string& sectionName) {
-    IContext& context = renderer.getContext();
-    context.getCompilerVisitor().visitInstrument(name, sectionName);
-    performAll(modifications, context, events);
+    renderer.getContext().getCompilerVisitor().visitInstrument(name, sectionName);
+    renderer.performModifications(modifications, events);
     for (const PerformedEvent& event : events) {
         if (event.type == Event::PitchBend) {
             renderer.renderPitchBendEvent(event);

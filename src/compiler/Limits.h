@@ -6,8 +6,8 @@
 
 namespace compiler {
 
-/// Jumps, fades and bends multiply, so that a few lines could ask for more memory than any machine has.
-/// This many events are over eight million notes.
+/// Jumps, fades and bends multiply, so that a few lines could ask for more time and memory than anybody has.
+/// This many events are eight million notes.
 inline constexpr std::size_t maxEventCount = 1 << 24;
 
 inline void checkEventCount(std::size_t count, com::ThrowSite site = com::ThrowSite()) {

@@ -3,6 +3,7 @@
 #include "com/Ostinova.h"
 #include "compiler/ICompilerVisitor.h"
 #include "compiler/Instrument.h"
+#include "compiler/Limits.h"
 #include "compiler/commands/ACommand.h"
 #include "compiler/context/IContext.h"
 #include "compiler/modification/AModification.h"
@@ -37,7 +38,12 @@ void SheetEventRenderer::onWarning(const std::string& message) {
     logger_.warn(com::logLine(message), currentSource_);
 }
 
+void SheetEventRenderer::countStep() {
+    checkEventCount(++stepCount_);
+}
+
 void SheetEventRenderer::renderEvent(const Event& event) {
+    countStep();
     context_.getCompilerVisitor().visitSheetEvent(context_, event);
     currentSource_.setSourceInfo(event);
     if (event.type == Event::Group) {
@@ -105,13 +111,20 @@ void SheetEventRenderer::renderNoteEvent(const Event& event) {
     if (const auto instruction = context_.getCurrentSpielanweisung()) {
         instruction->perform(context_, noteEvents_);
     }
-    performAll(voice.modifications, context_, noteEvents_);
-    performAll(voice.modificationsOnce, context_, noteEvents_);
+    performModifications(voice.modifications, noteEvents_);
+    performModifications(voice.modificationsOnce, noteEvents_);
     context_.getCurrentInstrumentDef().renderEvents(*this, noteEvents_, {});
 
     voice.modificationsOnce.clear();
     voice.expression = standingExpression;
     context_.seek(event.duration);
+}
+
+void SheetEventRenderer::performModifications(const Modifications& modifications, PerformedEvents& events) {
+    for (const auto& modification : modifications) {
+        countStep();
+        modification->perform(context_, events);
+    }
 }
 
 void SheetEventRenderer::renderEventPitches(const PerformedEvent& event) {

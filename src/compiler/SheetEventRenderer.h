@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compiler/context/VoiceMetaData.h"
 #include "documentModel/objects/Track.h"
 
 #include <memory>
@@ -25,7 +26,11 @@ public:
     /// Runs each line as a command. Their errors point nowhere.
     void renderConfigEvents(const std::vector<documentModel::ConfigLine>& lines);
 
-    // For instruments. Neither moves the voice.
+    /// Counts work towards the limit of events, since jumps and loops can ask for ages of it without making a sound.
+    virtual void countStep() = 0;
+
+    // For instruments. None of them moves the voice.
+    virtual void performModifications(const Modifications& modifications, documentModel::PerformedEvents& events) = 0;
     virtual void renderEventPitches(const documentModel::PerformedEvent& event) = 0;
     virtual void renderPitchBendEvent(const documentModel::PerformedEvent& event) = 0;
 };
@@ -42,6 +47,8 @@ public:
     std::unique_ptr<ASheetEventRenderer> createNewRenderer(IContext& context) const override;
     void renderEvent(const documentModel::Event& event) override;
     void handleMetaEvent(const documentModel::Event& event) override;
+    void countStep() override;
+    void performModifications(const Modifications& modifications, documentModel::PerformedEvents& events) override;
     void renderEventPitches(const documentModel::PerformedEvent& event) override;
     void renderPitchBendEvent(const documentModel::PerformedEvent& event) override;
 
@@ -53,6 +60,7 @@ private:
 
     IContext& context_;
     IEventLogger& logger_;
+    std::size_t stepCount_ = 0;
     documentModel::ASheetObjectWithSourceInfo currentSource_;
     documentModel::PerformedEvents noteEvents_; ///< A member, so that its room serves every note.
 };

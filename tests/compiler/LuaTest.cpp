@@ -81,6 +81,8 @@ TEST(Lua, WhatScriptsReturnSounds) {
              R"(using "it's/s.lua"; [{/mod: s/ c1}])",
              "60@0-4",
              {{"it's/s.lua", "perform = require 'same'"}, {"it's/same.lua", "return function(e) return e end"}}},
+            script("a module written in C finds Lua in the program",
+                   "package.cpath = '" LUA_MODULE "' perform = require 'identity'", "/mod: s/ c1", "60@0-4"),
             {"the name m1 in voice 1 is not m in voice 11",
              R"(using "m.lua"; using "m1.lua"; [{} {/mod: m1/ c1} {}{}{}{}{}{}{}{}{} {/mod: m/ d1}])",
              "62@0-4",

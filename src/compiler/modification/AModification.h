@@ -2,7 +2,6 @@
 
 #include "com/IRegisterable.h"
 #include "com/Parameter.h"
-#include "compiler/context/VoiceMetaData.h"
 #include "documentModel/objects/Event.h"
 
 namespace compiler {
@@ -19,12 +18,6 @@ public:
 
 /// A modification that is meant as a performance instruction, though any other may serve as one.
 class ASpielanweisung : public AModification {};
-
-inline void performAll(const Modifications& modifications, IContext& context, documentModel::PerformedEvents& events) {
-    for (const auto& modification : modifications) {
-        modification->perform(context, events);
-    }
-}
 
 /// Registers the modifications that are built in.
 void registerModifications();

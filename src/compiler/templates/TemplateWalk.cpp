@@ -40,6 +40,7 @@ void TemplateWalk::restart() {
 }
 
 void TemplateWalk::play() {
+    renderer_.countStep();
     if (isFinishedFill()) {
         return;
     }
@@ -141,7 +142,9 @@ void TemplateWalk::fillWithPattern(const Event& chordOrRest) {
             cursor_.carry = wanted - played.duration;
             remaining -= played.duration;
         }
-        if (played.type != Event::EOB) { // The chord track's bar lines rule.
+        if (played.type == Event::EOB) { // The chord track's bar lines rule.
+            renderer_.countStep();
+        } else {
             renderer_.renderEvent(played);
         }
         visitor.endTemplateEvent();

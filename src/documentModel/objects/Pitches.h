@@ -3,7 +3,7 @@
 #include "com/CopyOnWrite.h"
 #include "documentModel/objects/PitchDef.h"
 
-#include <boost/container/small_vector.hpp>
+#include <vector>
 
 namespace documentModel {
 
@@ -25,6 +25,7 @@ public:
         }
         auto& all = several_.edit();
         if (all.empty()) {
+            all.reserve(usualChordSize);
             all.push_back(single_);
         }
         all.push_back(pitch);
@@ -35,7 +36,7 @@ private:
     static constexpr std::size_t usualChordSize = 6;
 
     PitchDef single_{vacant};
-    com::CopyOnWrite<boost::container::small_vector<PitchDef, usualChordSize>> several_;
+    com::CopyOnWrite<std::vector<PitchDef>> several_;
 };
 
 } // namespace documentModel

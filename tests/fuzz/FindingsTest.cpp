@@ -1,0 +1,57 @@
+#include "Harness.h"
+#include "MidiFileCheck.h"
+#include "support/Errors.h"
+
+#include <gmock/gmock.h>
+
+namespace fuzz {
+namespace {
+
+using namespace std::string_literals;
+
+std::string times(int count, const std::string& text) {
+    std::string all;
+    while (count-- > 0) {
+        all += text;
+    }
+    return all;
+}
+
+/// Inputs that once crashed, hung or left a note sounding, or were built to.
+TEST(Findings, EndInASoundFileOrAnOrdinaryError) {
+    using enum DocumentKind;
+    const std::string tooMany = "the piece has more than 16777216 events";
+    const struct {
+        const char* what;
+        DocumentKind kind;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"a byte above 127 where a blank may stand", Sheet, "[{c \xE4}]", "syntax error"},
+        {"fades that add up", Sheet, "[{" + times(10, "/fade: 53000/") + "c1}]", tooMany},
+        {"modifications that pile up without a sound", Sheet,
+         "[{/mark: m/ (c d)8" + times(100, "/mod: arpeggio/") + times(100, "&") + "/jump: m 0 198/}]", tooMany},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        const std::string error = compileAndCheck(row.kind, row.text);
+        EXPECT_THAT(error, testing::EndsWith(row.error));
+        EXPECT_EQ(error.empty(), row.error.empty());
+    }
+}
+
+TEST(MidiFileCheck, FindsWhatItIsThereToFind) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\0\x90\x3C\x40\0\x80\x3C\0"s, "(no error)"},      {"\0\x80\x3C\0\0\x90\x3C\x40"s, "a note is stuck"},
+        {"\0\x90\x3C\x40\0\x81\x3C\0"s, "a note is stuck"}, {"\0\xB0\x0B\x80"s, "a data byte is above 127"},
+        {"\0\xFF\x07\x09"s, "the data end too early"},
+    };
+    for (const auto& [events, fault] : cases) {
+        const std::string file =
+            "MThd\0\0\0\6\0\1\0\1\x13\x88MTrk\0\0\0"s + static_cast<char>(events.size() + 4) + events + "\0\xFF\x2F\0"s;
+        EXPECT_EQ(test::errorOf([&] { checkMidiFile(file); }), fault);
+    }
+}
+
+} // namespace
+} // namespace fuzz
