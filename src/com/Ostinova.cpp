@@ -42,7 +42,7 @@ std::shared_ptr<midi::Midi> Ostinova::createMidi() {
 }
 
 bool Ostinova::registerFactory(const std::string& name, Factory factory) {
-    return factories_.try_emplace(name, std::move(factory)).second;
+    return factories_.emplace(name, std::move(factory)).second;
 }
 
 void Ostinova::registerLuaScript(const std::string& path) {

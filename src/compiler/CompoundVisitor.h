@@ -26,9 +26,8 @@ public:
     }
     void endRenderPitch() override { tell(&ICompilerVisitor::endRenderPitch); }
     void beginTemplateEvent() override { tell(&ICompilerVisitor::beginTemplateEvent); }
-    void visitChordRendering(const documentModel::Event& chordEvent, const documentModel::ChordDef& chordDef,
-                             const documentModel::Event& degreeEvent) override {
-        tell(&ICompilerVisitor::visitChordRendering, chordEvent, chordDef, degreeEvent);
+    void visitChordRendering(const documentModel::Event& chordEvent, const documentModel::ChordDef& chordDef) override {
+        tell(&ICompilerVisitor::visitChordRendering, chordEvent, chordDef);
     }
     void endTemplateEvent() override { tell(&ICompilerVisitor::endTemplateEvent); }
 

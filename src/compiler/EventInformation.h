@@ -6,13 +6,13 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace compiler {
 
 /// The chord from which a template's degrees took their pitches.
 struct ChordRenderInfo {
     documentModel::Event chordEvent;
-    documentModel::Event degreeEvent;
     const documentModel::ChordDef* chordDef = nullptr; ///< In the document.
 };
 
@@ -20,7 +20,9 @@ struct InstrumentNames {
     std::string instrumentName;
     std::string sectionName; ///< Empty unless the instrument played as a member of a section.
 
-    auto operator<=>(const InstrumentNames&) const = default;
+    bool operator<(const InstrumentNames& other) const {
+        return std::tie(instrumentName, sectionName) < std::tie(other.instrumentName, other.sectionName);
+    }
 };
 
 /// Where a MIDI event came from. The source information is that of its sheet event.

@@ -39,11 +39,9 @@ void EventInformationServer::visitInstrument(const std::string& instrumentName, 
 }
 
 void EventInformationServer::visitChordRendering(const documentModel::Event& chordEvent,
-                                                 const documentModel::ChordDef& chordDef,
-                                                 const documentModel::Event& degreeEvent) {
+                                                 const documentModel::ChordDef& chordDef) {
     if (isRecording_) {
-        current_.chordRenderInfo =
-            std::make_shared<ChordRenderInfo>(ChordRenderInfo{chordEvent, degreeEvent, &chordDef});
+        current_.chordRenderInfo = std::make_shared<ChordRenderInfo>(ChordRenderInfo{chordEvent, &chordDef});
     }
 }
 

@@ -22,8 +22,7 @@ public:
     void visitMidiEvent(IContext& context, const com::midi::Event& event) override;
     void beginRenderPitch(const documentModel::PitchDef& pitch) override { current_.pitchAlias = pitch.alias; }
     void endRenderPitch() override { current_.pitchAlias = {}; }
-    void visitChordRendering(const documentModel::Event& chordEvent, const documentModel::ChordDef& chordDef,
-                             const documentModel::Event& degreeEvent) override;
+    void visitChordRendering(const documentModel::Event& chordEvent, const documentModel::ChordDef& chordDef) override;
     void endTemplateEvent() override { current_.chordRenderInfo.reset(); }
 
     const EventInformation* getEventInformation(const com::midi::Event& event) const override;

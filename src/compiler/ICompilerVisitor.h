@@ -30,8 +30,8 @@ public:
 
     virtual void beginTemplateEvent() = 0;
     /// The template event at hand takes its pitches from this chord.
-    virtual void visitChordRendering(const documentModel::Event& chordEvent, const documentModel::ChordDef& chordDef,
-                                     const documentModel::Event& degreeEvent) = 0;
+    virtual void visitChordRendering(const documentModel::Event& chordEvent,
+                                     const documentModel::ChordDef& chordDef) = 0;
     virtual void endTemplateEvent() = 0;
 };
 
@@ -47,8 +47,7 @@ public:
     void beginRenderPitch(const documentModel::PitchDef&) override {}
     void endRenderPitch() override {}
     void beginTemplateEvent() override {}
-    void visitChordRendering(const documentModel::Event&, const documentModel::ChordDef&,
-                             const documentModel::Event&) override {}
+    void visitChordRendering(const documentModel::Event&, const documentModel::ChordDef&) override {}
     void endTemplateEvent() override {}
 };
 

@@ -19,7 +19,7 @@ using SourceFileInfo = boost::error_info<struct tag_error_source_file, std::stri
 Exception::Exception(std::string message, com::ThrowSite site) : com::Exception(std::move(message), site) {}
 
 Exception::Exception(std::string message, const ASheetObjectWithSourceInfo& culprit, com::ThrowSite site)
-    : Exception(std::move(message), site) {
+    : com::Exception(std::move(message), site) {
     attach(*this, culprit);
 }
 

@@ -79,16 +79,17 @@ private:
             return qi::copy(keywords[storeIn(draft_.selector.name)] >> '(');
         };
         const auto keep = moveTo(draft_.selector.arguments, draft_.argument);
-        selector_ = currentPos(placeOf(draft_.selector)) >> (named(withNothing_) |                             //
-                                                             (named(withOnePosition_) >> position_[keep]) |    //
-                                                             (named(withOneNumber_) >> number_[keep]) |        //
-                                                             (named(withNumbers_) >> +number_[keep]) |         //
-                                                             (named(withOnePitch_) >> pitch_[keep]) |          //
-                                                             (named(withPitches_) >> +pitch_[keep]) |          //
-                                                             (named(withDegrees_) >> +degree_[keep]) |         //
-                                                             (named(withWords_) >> +word_[keep]) |             //
-                                                             (named(withChordWords_) >> +chordWord_[keep])) >> //
-                    ')';
+        const auto withOne = [&](const Keywords& keywords, const Rule<>& argument) {
+            return qi::copy(named(keywords) >> argument[keep]);
+        };
+        const auto withAny = [&](const Keywords& keywords, const Rule<>& argument) {
+            return qi::copy(named(keywords) >> +argument[keep]);
+        };
+        const auto nameAndArguments =
+            qi::copy(named(ofNothing_) | withOne(ofPosition_, position_) | withOne(ofNumber_, number_) |
+                     withOne(ofPitch_, pitch_) | withAny(ofNumbers_, number_) | withAny(ofPitches_, pitch_) |
+                     withAny(ofDegrees_, degree_) | withAny(ofWords_, word_) | withAny(ofChordWords_, chordWord_));
+        selector_ = currentPos(placeOf(draft_.selector)) >> nameAndArguments >> ')';
     }
 
     void defineDeclaration() {
@@ -103,15 +104,15 @@ private:
                        -('%' >> attr(Declaration::Percent)[storeIn(declaration.unit)]) >> ';';
     }
 
-    const Keywords withNothing_{"all"};
-    const Keywords withOnePosition_{"fromPosition", "toPosition"};
-    const Keywords withOneNumber_{"fromBeat", "toBeat", "fromBar", "toBar"};
-    const Keywords withNumbers_{"onBeat", "notOnBeat", "onBar", "nthBar", "channel", "octave"};
-    const Keywords withOnePitch_{"fromPitch", "toPitch"};
-    const Keywords withPitches_{"pitch"};
-    const Keywords withDegrees_{"degree"};
-    const Keywords withWords_{"instrument", "expression", "withTag"};
-    const Keywords withChordWords_{"chord"};
+    const Keywords ofNothing_{"all"};
+    const Keywords ofPosition_{"fromPosition", "toPosition"};
+    const Keywords ofNumber_{"fromBeat", "toBeat", "fromBar", "toBar"};
+    const Keywords ofNumbers_{"onBeat", "notOnBeat", "onBar", "nthBar", "channel", "octave"};
+    const Keywords ofPitch_{"fromPitch", "toPitch"};
+    const Keywords ofPitches_{"pitch"};
+    const Keywords ofDegrees_{"degree"};
+    const Keywords ofWords_{"instrument", "expression", "withTag"};
+    const Keywords ofChordWords_{"chord"};
 
     Rule<FractionValue> fraction_;
     Rule<Declaration::OperationType> operation_;

@@ -25,7 +25,10 @@ public:
         asio::post(thread_, asio::use_future(takeCallback)).get();
     }
 
-    void join() { thread_.join(); }
+    ~Service() {
+        thread_.stop();
+        thread_.join();
+    }
 
 private:
     using Clock = asio::steady_timer::clock_type;
@@ -54,10 +57,7 @@ private:
 
 BoostTimer::BoostTimer() : service_(std::make_unique<Service>()) {}
 
-BoostTimer::~BoostTimer() {
-    service_->setCallback({}, {});
-    service_->join();
-}
+BoostTimer::~BoostTimer() = default;
 
 void BoostTimer::start(std::chrono::milliseconds period, std::function<void()> callback) {
     service_->setCallback(period, std::move(callback));

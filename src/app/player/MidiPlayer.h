@@ -20,6 +20,7 @@ public:
     MidiPlayer(IPlayerProgramOptions& options, const com::midi::Midi& midi, com::ILogger& logger, ITimer& timer,
                platform::ConsoleControl& console)
         : ADocumentWriter(logger), options_(options), midi_(midi), timer_(timer), console_(console) {}
+    ~MidiPlayer() override { console_.setSigtermHandler({}); }
 
     void addLoopVisitor(std::unique_ptr<IPlayerLoopVisitor> visitor) { visitors_.push_back(std::move(visitor)); }
 

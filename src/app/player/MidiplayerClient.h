@@ -33,7 +33,7 @@ public:
 private:
     struct Route {
         AMidiBackend::Output output;
-        Milliseconds offset;
+        Milliseconds offset{};
     };
 
     void seek(com::Ticks start);

@@ -12,7 +12,7 @@ class SequencerSchedule {
 public:
     struct Entry {
         com::midi::Event event;
-        std::int64_t time; ///< On the sequencer's clock.
+        std::int64_t time = 0; ///< On the sequencer's clock.
     };
 
     /// A setting replaces one that it would overwrite anyway, and that has not been taken yet.

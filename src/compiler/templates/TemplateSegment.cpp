@@ -4,6 +4,8 @@
 #include "compiler/Limits.h"
 #include "compiler/commands/StructureCommands.h"
 
+#include <boost/range/adaptor/reversed.hpp>
+
 #include <unordered_set>
 
 namespace compiler {
@@ -106,9 +108,9 @@ private:
 
 void findLastChancesOfFills(std::vector<TemplateSegment>& segments) {
     std::unordered_set<int> playedLater;
-    for (auto segment = segments.rbegin(); segment != segments.rend(); ++segment) {
-        const bool takesTime = std::ranges::any_of(segment->events, &Event::takesTime);
-        for (ActiveTemplate& active : segment->templates) {
+    for (TemplateSegment& segment : boost::adaptors::reverse(segments)) {
+        const bool takesTime = std::ranges::any_of(segment.events, &Event::takesTime);
+        for (ActiveTemplate& active : segment.templates) {
             active.isLastChance = !playedLater.contains(active.fillNumber);
             if (takesTime) {
                 playedLater.insert(active.fillNumber);

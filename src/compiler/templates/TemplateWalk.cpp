@@ -183,7 +183,7 @@ Event TemplateWalk::resolveTemplateEvent(const Event& chord, const Event& patter
     const ChordDef& chordDef = definitionOf(chord);
     resolved.pitches =
         context_.getCurrentVoicingStrategy().solve(chord, chordDef, patternEvent.pitches, context_.getTimeInfo());
-    context_.getCompilerVisitor().visitChordRendering(chord, chordDef, patternEvent);
+    context_.getCompilerVisitor().visitChordRendering(chord, chordDef);
     if (resolved.isGraceNote()) {
         resolved.graceType = Event::Note;
     } else {

@@ -2,9 +2,8 @@
 
 #include "documentModel/objects/PitchDef.h"
 
-#include <boost/container/flat_set.hpp>
-
 #include <optional>
+#include <set>
 
 namespace documentModel {
 
@@ -30,7 +29,7 @@ struct DegreeDef {
 /// What a kind of chord consists of.
 struct ChordDef {
     std::string name; ///< "X", which stands for any root, and what follows the root in a chord's name.
-    boost::container::flat_set<DegreeDef> intervals;
+    std::set<DegreeDef> intervals;
 
     /// The first tone with the degree number, the one without an accidental before any other. Null when there is none.
     const DegreeDef* getDegreeDef(int degreeNumber) const;
