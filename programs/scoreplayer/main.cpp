@@ -1,5 +1,4 @@
 #include "app/Wiring.h"
-#include "app/player/BoostTimer.h"
 #include "app/player/Funkfeuer.h"
 #include "app/player/PlayerTimePrinter.h"
 #include "app/player/SheetPlayerProgram.h"
@@ -10,8 +9,7 @@ namespace {
 
 /// What lasts from one run step to the next.
 struct ProcessState {
-    platform::ConsoleControl console; // First, because it must be there before the timer's thread.
-    app::BoostTimer timer;
+    app::PlayerEquipment equipment;
     PlayerProgramOptions options;
     std::unique_ptr<funk::UdpSender> udpSender;
     app::SheetWatcher::LastWriteTimes lastWriteTimes;
@@ -20,7 +18,7 @@ struct ProcessState {
 int runPlayer(ProcessState& process) {
     PlayerProgramOptions& options = process.options;
     app::Wiring wiring(options, options.isFunkfeuer());
-    app::MidiPlayer player(options, wiring.getMidi(), wiring.getLogger(), process.timer, process.console);
+    app::MidiPlayer player(options, wiring.getMidi(), wiring.getLogger(), process.equipment);
     const auto jsonWriter = options.isValidateMode() ? wiring.createJsonWriter() : nullptr;
     SheetPlayerProgram program(wiring.collaboratorsWith(jsonWriter ? *jsonWriter : player), options, player);
 

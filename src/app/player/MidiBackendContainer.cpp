@@ -8,7 +8,7 @@ namespace app {
 
 std::vector<AMidiBackend::Output> MidiBackendContainer::getOutputs() const {
     std::vector<Output> outputs;
-    for (const auto& backend : backends_) {
+    for (AMidiBackend* backend : backends_) {
         std::ranges::move(backend->getOutputs(), std::back_inserter(outputs));
     }
     return outputs;
@@ -16,16 +16,16 @@ std::vector<AMidiBackend::Output> MidiBackendContainer::getOutputs() const {
 
 Milliseconds MidiBackendContainer::getTail() const {
     Milliseconds longest{};
-    for (const auto& backend : backends_) {
+    for (AMidiBackend* backend : backends_) {
         longest = std::max(longest, backend->getTail());
     }
     return longest;
 }
 
 void MidiBackendContainer::buildOutputIndex() {
-    for (const auto& backend : backends_) {
+    for (AMidiBackend* backend : backends_) {
         for (const Output& output : backend->getOutputs()) {
-            outputIndex_[output.id] = backend.get();
+            outputIndex_[output.id] = backend;
         }
     }
 }

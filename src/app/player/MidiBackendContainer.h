@@ -2,7 +2,6 @@
 
 #include "app/player/AMidiBackend.h"
 
-#include <memory>
 #include <unordered_map>
 
 namespace app {
@@ -10,7 +9,7 @@ namespace app {
 /// Several backends as one: what concerns an output goes to the backend that has it, and all else to all.
 class MidiBackendContainer : public AMidiBackend {
 public:
-    void addBackend(std::unique_ptr<AMidiBackend> backend) { backends_.push_back(std::move(backend)); }
+    void addBackend(AMidiBackend& backend) { backends_.push_back(&backend); }
 
     std::vector<Output> getOutputs() const override;
     void open(const Output& output) override { backendOf(output).open(output); }
@@ -26,15 +25,15 @@ public:
 private:
     template <class Operation, class... Values>
     void tellAll(Operation operation, Values... values) {
-        for (const auto& backend : backends_) {
-            (*backend.*operation)(values...);
+        for (AMidiBackend* backend : backends_) {
+            (backend->*operation)(values...);
         }
     }
 
     AMidiBackend& backendOf(const Output& output);
     void buildOutputIndex();
 
-    std::vector<std::unique_ptr<AMidiBackend>> backends_;
+    std::vector<AMidiBackend*> backends_;
     std::unordered_map<std::string, AMidiBackend*> outputIndex_;
 };
 

@@ -1,7 +1,5 @@
 #include "app/player/MidiPlayer.h"
 
-#include "app/player/FluidSynthBackend.h"
-#include "app/player/RtMidiBackend.h"
 #include "platform/Output.h"
 
 namespace app {
@@ -17,16 +15,16 @@ constexpr Milliseconds timeForLastTick{1.5};
 
 void MidiPlayer::initBackends(const com::DeviceConfigs& devices) {
     logger().info(logLine("init rtmidi backend"));
-    backends_.addBackend(std::make_unique<RtMidiBackend>());
+    equipment_.ports.findPorts();
+    backends_.addBackend(equipment_.ports);
 
     logger().info(logLine("init fluidsynth backend"));
-    auto synths = std::make_unique<FluidSynthBackend>();
     for (const auto& [name, device] : devices) {
         if (device.type == com::DeviceConfig::FluidSynth) {
-            synths->addSynth(device.deviceId);
+            synths_.addSynth(device.deviceId);
         }
     }
-    backends_.addBackend(std::move(synths));
+    backends_.addBackend(synths_);
 }
 
 void MidiPlayer::listDevices() {
@@ -52,7 +50,7 @@ void MidiPlayer::write(const documentModel::Document&) {
     logger().info(logLine("start playback"));
     logger().info(logLine("midi: ", midi_.byteSize(), " bytes"));
     logger().info(logLine("begin at tick: ", 0));
-    client_.emplace(midi_, getDuration(), backends_, timer_);
+    client_.emplace(midi_, getDuration(), backends_, equipment_.timer);
     try {
         play();
     } catch (...) {
@@ -65,7 +63,7 @@ void MidiPlayer::write(const documentModel::Document&) {
 void MidiPlayer::play() {
     client_->setupDeviceOutputs(com::getDeviceConfigs());
     // Both ways of stopping are ready before the first note sounds.
-    console_.setSigtermHandler([this] { requestStop("SIGTERM"); });
+    equipment_.console.setSigtermHandler([this] { requestStop("SIGTERM"); });
     if (options_.isWin32SigintWorkaround()) {
         stopQueue_.emplace();
         logger().debug(logLine("using win32 sigterm ipc workaround"));
@@ -113,9 +111,10 @@ Ticks MidiPlayer::stop() {
 void MidiPlayer::finish() {
     client_->stop();
     client_->panic();
-    console_.setSigtermHandler([this] { state_ = State::StopRequested; }); // The backends are this thread's now.
+    equipment_.console.setSigtermHandler(
+        [this] { state_ = State::StopRequested; }); // The backends are this thread's now.
     backends_.tearDown();
-    console_.setSigtermHandler({});
+    equipment_.console.setSigtermHandler({});
     if (stopQueue_ && stopQueue_->poll()) {
         state_ = State::StopRequested;
     }

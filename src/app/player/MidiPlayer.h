@@ -2,10 +2,13 @@
 
 #include "app/DocumentWriter.h"
 #include "app/ipc/IpcQueue.h"
+#include "app/player/BoostTimer.h"
+#include "app/player/FluidSynthBackend.h"
 #include "app/player/IPlayerLoopVisitor.h"
 #include "app/player/MidiBackendContainer.h"
 #include "app/player/MidiplayerClient.h"
 #include "app/player/PlayerProgramOptions.h"
+#include "app/player/RtMidiBackend.h"
 #include "platform/ConsoleControl.h"
 
 #include <condition_variable>
@@ -13,14 +16,21 @@
 
 namespace app {
 
+/// What all playbacks of the process share.
+struct PlayerEquipment {
+    platform::ConsoleControl console; // First, because it must be there before any other thread.
+    BoostTimer timer;
+    RtMidiBackend ports;
+};
+
 /// The document writer that plays. The timing is the playback client's; this runs the slow loop beside it, which
 /// serves the visitors, listens for stop requests, and loops or ends.
 class MidiPlayer : public ADocumentWriter {
 public:
-    MidiPlayer(IPlayerProgramOptions& options, const com::midi::Midi& midi, com::ILogger& logger, ITimer& timer,
-               platform::ConsoleControl& console)
-        : ADocumentWriter(logger), options_(options), midi_(midi), timer_(timer), console_(console) {}
-    ~MidiPlayer() override { console_.setSigtermHandler({}); }
+    MidiPlayer(IPlayerProgramOptions& options, const com::midi::Midi& midi, com::ILogger& logger,
+               PlayerEquipment& equipment)
+        : ADocumentWriter(logger), options_(options), midi_(midi), equipment_(equipment) {}
+    ~MidiPlayer() override { equipment_.console.setSigtermHandler({}); }
 
     void addLoopVisitor(std::unique_ptr<IPlayerLoopVisitor> visitor) { visitors_.push_back(std::move(visitor)); }
 
@@ -51,10 +61,10 @@ private:
 
     IPlayerProgramOptions& options_;
     const com::midi::Midi& midi_;
-    ITimer& timer_;
-    platform::ConsoleControl& console_;
+    PlayerEquipment& equipment_;
     std::vector<std::unique_ptr<IPlayerLoopVisitor>> visitors_;
 
+    FluidSynthBackend synths_;
     MidiBackendContainer backends_;
     std::optional<MidiplayerClient> client_;
     std::optional<IpcQueue> stopQueue_;

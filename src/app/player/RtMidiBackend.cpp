@@ -48,20 +48,25 @@ bool isOpen(const std::unique_ptr<RtMidiOut>& port) {
 
 } // namespace
 
-RtMidiBackend::RtMidiBackend() {
-    auto connection = connectToFirstApiWithPorts();
-    const int portCount = connection ? static_cast<int>(connection->getPortCount()) : 0;
-    for (int port = 0; port < portCount; ++port) {
-        outputs_.push_back({port, std::to_string(port), connection->getPortName(port)});
-    }
-    ports_.push_back(std::move(connection));
-    ports_.resize(outputs_.size());
-}
+RtMidiBackend::RtMidiBackend() : ports_(1) {}
 
 RtMidiBackend::~RtMidiBackend() = default;
 
+void RtMidiBackend::findPorts() {
+    auto& finder = ports_.front();
+    if (!finder) {
+        finder = connectToFirstApiWithPorts();
+    }
+    outputs_.clear();
+    const int portCount = finder ? static_cast<int>(finder->getPortCount()) : 0;
+    for (int port = 0; port < portCount; ++port) {
+        outputs_.push_back({port, std::to_string(port), finder->getPortName(port)});
+    }
+    ports_.resize(std::max(ports_.size(), outputs_.size()));
+}
+
 RtMidiOut& RtMidiBackend::getPort(int index) {
-    if (index < 0 || std::cmp_greater_equal(index, ports_.size())) {
+    if (index < 0 || std::cmp_greater_equal(index, outputs_.size())) {
         throw std::runtime_error("RtMidiBackend outputs: index out of bounds " + std::to_string(index));
     }
     auto& port = ports_[index];

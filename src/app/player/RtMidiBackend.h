@@ -9,10 +9,14 @@ class RtMidiOut;
 namespace app {
 
 /// The MIDI output ports of the first MIDI system that has any, with the ids "0", "1" and so on.
+/// One object serves all playbacks, since connecting to JACK takes longer than all the rest of a recompilation.
 class RtMidiBackend : public AMidiBackend {
 public:
     RtMidiBackend();
     ~RtMidiBackend() override;
+
+    /// Looks which ports there are now. Until then there are no outputs.
+    void findPorts();
 
     std::vector<Output> getOutputs() const override { return outputs_; }
     void open(const Output& output) override { getPort(output.port); }
@@ -25,7 +29,7 @@ private:
     RtMidiOut& getPort(int index);
 
     std::vector<Output> outputs_;
-    /// A connection to the MIDI system for each output. The first is there from the start, the others once used.
+    /// A connection to the MIDI system for each output. The first also finds the ports; the others are made when used.
     std::vector<std::unique_ptr<RtMidiOut>> ports_;
 };
 
