@@ -26,6 +26,11 @@ void rewind(VoiceMetaData& voice) {
     voice.signatureNumerator = voice.signatureDenominator = 4;
 }
 
+/// The memory of a rendered track serves the MIDI events of the next.
+void release(Track& track) {
+    track.voices.clear();
+}
+
 } // namespace
 
 Compiler::Compiler(ASheetEventRenderer& eventRenderer, ISheetTemplateRenderer& templateRenderer,
@@ -45,13 +50,14 @@ void Compiler::compile(const DocumentPtr& document) {
     context_.getCompilerVisitor().endCompile();
 }
 
-void Compiler::renderChordTracks(const std::vector<Track>& tracks) {
-    for (const Track& track : tracks) {
+void Compiler::renderChordTracks(std::vector<Track>& tracks) {
+    for (Track& track : tracks) {
         if (getTrackKind(track) == TrackKind::Accomp) {
             context_.setChordTrackTarget();
             rewind(context_.getCurrentVoiceMetaData());
             renderVoice(track.voices.front());
             templateRenderer_.render(track);
+            release(track);
         }
     }
 }
@@ -68,7 +74,7 @@ void Compiler::renderSheetTracks(std::vector<Track>& tracks) {
             context_.setTarget(trackId, context_.createVoice());
             renderVoice(voice);
         }
-        track.voices.clear(); // Its memory serves the next track's MIDI events.
+        release(track);
     }
 }
 

@@ -26,7 +26,7 @@ public:
     void compile(const documentModel::DocumentPtr& document) override;
 
 private:
-    void renderChordTracks(const std::vector<documentModel::Track>& tracks);
+    void renderChordTracks(std::vector<documentModel::Track>& tracks);
     void renderSheetTracks(std::vector<documentModel::Track>& tracks);
     void renderVoice(const documentModel::Voice& voice);
 
