@@ -1,6 +1,6 @@
 #include "MidiFileWriter.h"
 #include "app/Wiring.h"
-#include "platform/Process.h"
+#include "platform/Memory.h"
 
 #include <iostream>
 

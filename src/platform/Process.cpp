@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include <malloc.h>
 #include <unistd.h>
 
 namespace platform {
@@ -14,14 +13,6 @@ std::string getExecutablePath() {
 
 int getProcessId() {
     return ::getpid();
-}
-
-void keepFreedMemory() {
-#ifdef __GLIBC__
-    constexpr int bytes = 32 << 20; // The most that it accepts.
-    ::mallopt(M_MMAP_THRESHOLD, bytes);
-    ::mallopt(M_TRIM_THRESHOLD, bytes);
-#endif
 }
 
 } // namespace platform

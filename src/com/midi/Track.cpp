@@ -15,7 +15,7 @@ Ticks checkedPosition(Ticks position) {
 
 /// One voice adds its events almost in playing order, which an insertion sort puts right in one pass and in place.
 /// Gives up when they turn out not to be, and has kept equal events in order either way.
-bool sortIfNearlyInOrder(std::deque<Event>& events) {
+bool sortIfNearlyInOrder(std::pmr::deque<Event>& events) {
     constexpr std::size_t affordableMovesPerEvent = 8;
     std::size_t movesLeft = affordableMovesPerEvent * events.size();
     const EventCompare isBefore;
@@ -70,7 +70,7 @@ void EventContainer::crop(Ticks begin, Ticks end) {
         return begin <= position && position < end;
     };
     const Partners partners = pairNotes();
-    std::deque<Event> kept;
+    std::pmr::deque<Event> kept(events_.get_allocator());
     for (std::size_t index = 0; index < size(); ++index) {
         Event event = events_[index];
         const bool isPairedNoteOff = event.eventType == EventType::NoteOff && partners[index] != noPartner;

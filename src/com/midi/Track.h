@@ -1,6 +1,7 @@
 #pragma once
 
 #include "com/midi/Event.h"
+#include "platform/Memory.h"
 
 #include <deque>
 #include <vector>
@@ -14,7 +15,7 @@ struct MidiConfig {
 /// The events of one track: in the order added, until the model is sealed.
 class EventContainer {
 public:
-    using ConstIterator = std::deque<Event>::const_iterator;
+    using ConstIterator = std::pmr::deque<Event>::const_iterator;
     /// For each event the index of its partner, or noPartner.
     using Partners = std::vector<std::size_t>;
     static constexpr std::size_t noPartner = -1;
@@ -47,7 +48,8 @@ public:
     std::size_t byteSize() const;
 
 private:
-    std::deque<Event> events_; ///< A vector that grows in steps would touch twice the memory.
+    // A vector that grows in steps would touch twice the memory.
+    std::pmr::deque<Event> events_{platform::bulkMemory()};
 };
 
 class Track {
