@@ -64,6 +64,9 @@ public:
     void takePermissionsOf(const FileStatus& earlier) { ::fchmod(file_.get(), earlier.st_mode & ACCESSPERMS); }
 
     void replaceTarget(std::string_view content) {
+        // Without room reserved, ext4 goes to the disk at the renaming, which takes as long as compiling a song.
+        // Whatever makes this fail will make the writing fail too, or does not matter.
+        ::fallocate(file_.get(), 0, 0, std::ssize(content));
         writeAll(file_.get(), content, name_);
         check(file_.close() && std::rename(path_.c_str(), target_.c_str()) == 0, name_);
         path_.clear();

@@ -9,7 +9,8 @@ namespace platform {
 void reportWriteFailuresAsErrors();
 
 /// Gives the file its new content at once: after a failure (std::system_error) it is as it was before, or absent.
-/// Pipes and devices cannot be replaced, and are written directly.
+/// Pipes and devices cannot be replaced, and are written directly. It does not wait for the disk, and so is no
+/// protection against a power cut.
 void writeFile(const std::string& path, std::string_view content);
 
 /// Writes past all buffers, and throws std::system_error when that fails.
