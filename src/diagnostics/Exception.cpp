@@ -16,10 +16,11 @@ using SheetObjectInfo = boost::error_info<struct tag_sheet_event, ASheetObjectWi
 using DocumentInfo = boost::error_info<struct tag_sheet_document, documentModel::DocumentPtr>;
 using SourceFileInfo = boost::error_info<struct tag_error_source_file, std::string>;
 
+// NOLINTNEXTLINE(bugprone-throw-keyword-missing): it takes the base for a temporary.
 Exception::Exception(std::string message, com::ThrowSite site) : com::Exception(std::move(message), site) {}
 
 Exception::Exception(std::string message, const ASheetObjectWithSourceInfo& culprit, com::ThrowSite site)
-    : com::Exception(std::move(message), site) {
+    : Exception(std::move(message), site) {
     attach(*this, culprit);
 }
 

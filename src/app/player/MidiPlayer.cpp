@@ -111,8 +111,8 @@ Ticks MidiPlayer::stop() {
 void MidiPlayer::finish() {
     client_->stop();
     client_->panic();
-    equipment_.console.setSigtermHandler(
-        [this] { state_ = State::StopRequested; }); // The backends are this thread's now.
+    // From here on a signal must keep away from the backends, but still prevent a next run step.
+    equipment_.console.setSigtermHandler([this] { state_ = State::StopRequested; });
     backends_.tearDown();
     equipment_.console.setSigtermHandler({});
     if (stopQueue_ && stopQueue_->poll()) {
