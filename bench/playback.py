@@ -3,6 +3,7 @@
 usage: playback.py SCOREPLAYER MIDISINK
 """
 import contextlib
+import fcntl
 import os
 import random
 import statistics
@@ -78,10 +79,11 @@ def measure_saves(player, sink):
 def main(player, midisink):
     os.environ.update(JACK_DEFAULT_SERVER="ostinova-bench", JACK_NO_AUDIO_RESERVATION="1", JACK_NO_START_SERVER="1",
                       ALSA_CONFIG_PATH=os.devnull)
+    fcntl.flock(os.open("/dev/shm", os.O_RDONLY), fcntl.LOCK_EX)  # Takes turns with the tests, as Studio.h explains.
     with running("jackd", "--no-realtime", "--sync", "-d", "dummy", "-r", "44100", "-p", "256"):
-        subprocess.run(["jack_wait", "--wait", "--timeout", "10"], capture_output=True, check=True)
         with running(midisink, "sink", output=subprocess.PIPE) as sink:
-            sink.stdout.readline()
+            if sink.stdout.readline() != b"ready\n":
+                sys.exit("the JACK server did not start")
             measure_onsets(player, sink)
             measure_saves(player, sink)
 

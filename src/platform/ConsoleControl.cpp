@@ -7,11 +7,19 @@
 namespace platform {
 namespace {
 
+bool isIgnored(int signal) {
+    struct sigaction action {};
+    return sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+}
+
 sigset_t stopSignals() {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    if (!isIgnored(SIGHUP)) { // Waiting for it would undo what nohup has done.
+        sigaddset(&signals, SIGHUP);
+    }
     return signals;
 }
 
@@ -20,42 +28,35 @@ void changeMask(int how) {
     pthread_sigmask(how, &signals, nullptr);
 }
 
-/// Dies of the signal, so that a shell sees what happened.
-void endProcessBy(int signal) {
-    std::signal(signal, SIG_DFL);
-    changeMask(SIG_UNBLOCK);
-    std::raise(signal);
-}
-
 } // namespace
 
-ConsoleControl::ConsoleControl() {
+ConsoleControl::ConsoleControl(std::function<void(int)> handler) : handler_(std::move(handler)) {
     changeMask(SIG_BLOCK);
     receiver_ = std::thread([this] { consoleCtrlHandler(); });
 }
 
 ConsoleControl::~ConsoleControl() {
     isClosing_ = true;
-    pthread_kill(receiver_.native_handle(), SIGINT);
+    interrupt();
     receiver_.join();
     changeMask(SIG_UNBLOCK);
 }
 
-void ConsoleControl::setSigtermHandler(std::function<void()> action) {
-    const std::scoped_lock lock(mutex_);
-    sigtermHandler_ = std::move(action);
+void ConsoleControl::interrupt() {
+    pthread_kill(receiver_.native_handle(), SIGINT);
+}
+
+void ConsoleControl::endProcessBy(int signal) {
+    std::signal(signal, SIG_DFL);
+    changeMask(SIG_UNBLOCK);
+    std::raise(signal);
 }
 
 void ConsoleControl::consoleCtrlHandler() {
     const sigset_t signals = stopSignals();
     int signal = 0;
     while (sigwait(&signals, &signal) == 0 && !isClosing_) {
-        const std::scoped_lock lock(mutex_);
-        if (sigtermHandler_) {
-            sigtermHandler_();
-        } else {
-            endProcessBy(signal);
-        }
+        handler_(signal);
     }
 }
 

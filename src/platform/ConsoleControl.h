@@ -2,26 +2,26 @@
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 namespace platform {
 
-/// Receives SIGINT and SIGTERM on an ordinary thread of its own. Make it before any other thread starts, since they
-/// must all inherit that these signals are not for them.
+/// Receives SIGINT, SIGTERM and, unless the process was started with it ignored, SIGHUP on an ordinary thread of its
+/// own. Make it before any other thread starts, since they must all inherit that these signals are not for them.
 class ConsoleControl {
 public:
-    ConsoleControl();
+    explicit ConsoleControl(std::function<void(int signal)> handler);
     ~ConsoleControl();
 
-    /// What either signal does from now on; with an empty action it ends the process. Waits for a running action.
-    void setSigtermHandler(std::function<void()> action);
+    /// Has the handler called as if SIGINT had come.
+    void interrupt();
+    /// For the handler: dies of the signal, so that a shell sees what happened.
+    static void endProcessBy(int signal);
 
 private:
     void consoleCtrlHandler();
 
-    std::mutex mutex_;
-    std::function<void()> sigtermHandler_;
+    std::function<void(int)> handler_;
     std::atomic<bool> isClosing_ = false;
     std::thread receiver_;
 };

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 
 namespace platform {
@@ -122,6 +123,11 @@ void writeFile(const std::string& path, std::string_view content) {
 
 void writeStandardOutput(std::string_view content) {
     writeAll(STDOUT_FILENO, content, "to standard output");
+}
+
+bool writeUnlessBlocked(std::FILE* stream, std::string_view text) {
+    pollfd file{.fd = ::fileno(stream), .events = POLLOUT};
+    return ::poll(&file, 1, 0) == 1 && file.revents == POLLOUT && ::write(file.fd, text.data(), text.size()) > 0;
 }
 
 } // namespace platform

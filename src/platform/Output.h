@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,8 @@ void writeFile(const std::string& path, std::string_view content);
 
 /// Writes past all buffers, and throws std::system_error when that fails.
 void writeStandardOutput(std::string_view content);
+
+/// Writes a short text past all buffers if the stream takes it without waiting, and says whether it has.
+bool writeUnlessBlocked(std::FILE* stream, std::string_view text);
 
 } // namespace platform

@@ -13,9 +13,10 @@ namespace {
 using testing::MatchesRegex;
 
 TEST(PlayerCommandLine, WorksOnAMachineWithoutMidi) {
-    const Folder folder(
-        {{"silent.sheet", "[{c32 r8.. r2.}]"}, {"port.sheet", "device: out midi 0;"}, {"bad.sheet", "?"}});
+    const Folder folder({{"silent.sheet", "[{c4 r2.}]"}, {"port.sheet", "device: out midi 0;"}, {"bad.sheet", "?"}});
     const Command withoutMidi = {"env", "ALSA_CONFIG_PATH=/dev/null", "JACK_DEFAULT_SERVER=none"};
+    const std::string intoAFullPipe = "mkfifo pipe; exec 3<>pipe; dd if=/dev/zero of=pipe oflag=nonblock 2>&-; timeout "
+                                      "-s KILL 60 $0 silent.sheet >&3";
     const struct {
         Command command;
         int status;
@@ -30,6 +31,9 @@ TEST(PlayerCommandLine, WorksOnAMachineWithoutMidi) {
         {{SCOREPLAYER, "port.sheet"}, 255, "", "\\[error] output with id = 0 not found\n"},
         {{SCOREPLAYER, "--mode", "json"}, 1, "", "unrecognised option '--mode'\n"},
         {{SCOREPLAYER, "--funkfeuer", "localhost:noSuchService"}, 1, "", "resolve: .*\n"},
+        {{SCOREPLAYER, "--funkfeuer", "127.0.0.1"}, 1, "", "the address '127.0.0.1' needs a port from 1 to 65535\n"},
+        {{SCOREPLAYER, "--funkfeuer", "127.0.0.1:65537"}, 1, "", ".* needs a port from 1 to 65535\n"},
+        {{"bash", "-c", intoAFullPipe, SCOREPLAYER}, 0, "", ""},
         {{PLAYERSTOP}, 1, "missing PID\n", ""},
         {{PLAYERSTOP, "nobody"}, 0, "could not access ipc queue on PID 0\n", ""},
     };

@@ -1,5 +1,5 @@
 // A JACK MIDI port that prints each message it gets: the monotonic clock in milliseconds, then the bytes in hex.
-// Its first line is "ready". usage: midisink NAME
+// It waits a minute for the server to come up, and then its first line is "ready". usage: midisink NAME
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -27,6 +28,17 @@ int process(jack_nframes_t frames, void*) {
     return 0;
 }
 
+jack_client_t* openClient(const char* name) {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    jack_client_t* client = nullptr;
+    while (!(client = jack_client_open(name, JackNoStartServer, nullptr)) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
+    return client;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,7 +47,7 @@ int main(int argc, char** argv) {
     sigaddset(&stop, SIGTERM);
     sigprocmask(SIG_BLOCK, &stop, nullptr);
 
-    jack_client_t* client = argc == 2 ? jack_client_open(argv[1], JackNoStartServer, nullptr) : nullptr;
+    jack_client_t* client = argc == 2 ? openClient(argv[1]) : nullptr;
     if (client == nullptr) {
         return 1;
     }

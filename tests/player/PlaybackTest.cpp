@@ -7,10 +7,12 @@
 #include <boost/asio/ip/udp.hpp>
 
 #include <regex>
+#include <thread>
 
 namespace test {
 namespace {
 
+using testing::ContainsRegex;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
@@ -27,10 +29,10 @@ std::string onPort(const std::string& events, int bpm = 480) {
            events + "}]";
 }
 
-/// On the drum channel, where d is a short, loud stroke.
+/// On the drum channel, where d is a short, loud stroke, unless the events change to the ocarina's plain tone.
 std::string onSynth(const std::string& events) {
     return R"(tempo: 120; device: out fluidSynth _useFont="/usr/share/sounds/sf2/TimGM6mb.sf2";
-              instrumentDef: i out 9 _pc=0; [instrument: i; {\fffff )" +
+              instrumentDef: i out 9 _pc=0; instrumentDef: ocarina out 0 _pc=79; [instrument: i; {\fffff )" +
            events + "}]";
 }
 
@@ -38,6 +40,27 @@ std::string onSynth(const std::string& events) {
 std::string received(const Port& port, long panics = 1) {
     port.waitFor("bf7b", panics);
     return boost::join(port.messages(), " ");
+}
+
+bool hasStopQueue(const Process& player) {
+    return std::filesystem::exists("/dev/shm/sheet_ipc_" + std::to_string(player.id()));
+}
+
+/// By the signal, or for 0 by playerstop.
+Outcome stop(Process& player, int signal) {
+    if (signal != 0) {
+        player.signal(signal);
+    } else {
+        EXPECT_EQ(run({PLAYERSTOP, std::to_string(player.id())}).out, "");
+    }
+    const Outcome outcome = player.wait();
+    EXPECT_FALSE(hasStopQueue(player));
+    return outcome;
+}
+
+void expectFailure(const Outcome& outcome, const std::string& message) {
+    EXPECT_EQ(outcome.status, 255);
+    EXPECT_THAT(outcome.err, ContainsRegex("\\[error] " + message + "\n"));
 }
 
 TEST_F(Studio, PlaysEachTrackOnItsPortInOrder) {
@@ -58,6 +81,50 @@ TEST_F(Studio, PlaysEachTrackOnItsPortInOrder) {
     EXPECT_THAT(unused.messages(), ElementsAre());
 }
 
+TEST_F(Studio, DelaysADeviceByItsOffset) {
+    for (const std::string offset : {"offset 1500", "_withOffset=1500"}) {
+        const Port port("port");
+        play("device: late midi 0 " + offset + "; instrumentDef: j late 1 _pc=6;" + onPort("r4 c2.") +
+             "[instrument: j; {g1}]")
+            .wait();
+        EXPECT_THAT(received(port), HasSubstr("803c00 914359")) << offset;
+    }
+}
+
+TEST_F(Studio, BeginsWithTheSettingsInForceAndNoOthers) {
+    const Port port("port");
+    // Neither the order of the voices nor that of the tracks is the order in time.
+    play(onPort("/soundSelect: 1 2/ /fade: 4 0 100/ r1 | /soundSelect: 3 4/ /pan: 100/ r | c} {r2 /pan: 0/ r") +
+             "[instrument: i; {/doOnce: bend _to=0/ d1}]",
+         {"--begin", "8"})
+        .wait();
+    EXPECT_EQ(received(port), "b00b7f b00003 b00a7f c004 e07f3f 903c59 803c00 " + allNotesOff);
+}
+
+TEST_F(Studio, TakesBackABendThatIsCutOff) {
+    const std::string centre = "e07f3f ";
+    const std::string bent = onPort("/doOnce: bend _from=100/ c1", 4);
+    {
+        const Port port("port");
+        const Process player = play(onPort("c4 d /doOnce: bend _to=100/ e2 | f1"), {"--loop", "--end", "3.5"});
+        port.waitFor("903c", 2);
+        EXPECT_THAT(boost::join(port.messages(), " "), HasSubstr("804000 " + centre + "b00b7f"));
+    }
+    for (const bool isSaved : {false, true}) {
+        const Port port("port");
+        const Process player = play(bent, {"--watch"});
+        port.waitFor("903c");
+        isSaved ? save("a.sheet", onPort("c1", 4)) : player.signal(SIGINT);
+        EXPECT_THAT(received(port), HasSubstr(centre + allNotesOff));
+    }
+}
+
+TEST_F(Studio, ALoopComesRoundAtTheEndAlsoInARest) {
+    const Process player = play("[{c4 r d r}]", {"--loop", "--end", "4"});
+    waitUntil("the end of the rest", [&] { return player.out().find("[4.") != std::string::npos; });
+    waitUntil("the second pass", [&] { return player.out().rfind("[0.") > player.out().find("[4."); });
+}
+
 TEST_F(Studio, LoopsARangeAndLeavesNoNoteSounding) {
     const Port port("port");
     Process player =
@@ -70,22 +137,96 @@ TEST_F(Studio, LoopsARangeAndLeavesNoNoteSounding) {
 }
 
 TEST_F(Studio, StopsOnASignalOrAMessageWithAllNotesOff) {
-    for (const int signal : {SIGINT, SIGTERM, 0}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, 0}) {
         const Port port("port");
         Process player = play(onPort("c1", 4), {"--win32-sigint-workaround", "--debug"});
         port.waitFor("903c");
-        if (signal != 0) {
-            player.signal(signal);
-        } else {
-            EXPECT_EQ(run({PLAYERSTOP, std::to_string(player.id())}).out, "");
-        }
-        const Outcome outcome = player.wait();
+        const Outcome outcome = stop(player, signal);
         EXPECT_EQ(outcome.status, 0);
         EXPECT_THAT(outcome.err,
                     EndsWith(signal ? "stopped via SIGTERM\n" : "stopped via win32 sigterm ipc workaround\n"));
         EXPECT_THAT(received(port, 2), EndsWith("903c59 " + allNotesOff + " " + allNotesOff));
-        EXPECT_FALSE(std::filesystem::exists("/dev/shm/sheet_ipc_" + std::to_string(player.id())));
     }
+}
+
+TEST_F(Studio, PlaysOnAfterAHangUpUnderNohup) {
+    const Port port("port");
+    Process player({"nohup", SCOREPLAYER, folder.write("a.sheet", onPort("c1 | c | d"))});
+    port.waitFor("903c");
+    EXPECT_EQ(stop(player, SIGHUP).status, 0);
+    EXPECT_THAT(received(port), HasSubstr("903e"));
+}
+
+TEST_F(Studio, StopsDuringARecompilation) {
+    const std::pair<std::string, int> cases[] = {
+        {"while true do end", SIGTERM},
+        {"while true do end", 0},
+        {"os.execute('sleep 0.5') function perform(e) return e end", 0},
+    };
+    for (const auto& [script, signal] : cases) {
+        folder.write("slow.lua", "io.stderr:write('compiling') " + script);
+        Process player = play("tempo: 4; [{c1}]", {"--watch", "--win32-sigint-workaround"});
+        waitUntil("the playback", [&] { return !player.out().empty(); });
+        save("a.sheet", R"(using "slow.lua"; tempo: 4; [{/mod: slow/ c1}])");
+        waitUntil("the recompilation", [&] { return player.err() == "compiling"; });
+        EXPECT_EQ(stop(player, signal).status, signal ? 128 + signal : 0) << script;
+    }
+}
+
+TEST_F(Studio, APortThatHasGoneAwayIsAnError) {
+    std::optional<Port> port("port");
+    Process endless = play(onPort("c1"), {"--loop"});
+    port->waitFor("903c");
+    port.reset();
+    expectFailure(endless.wait(), R"(the midi port 0 \(port:in\) has gone away)");
+
+    port.emplace("port");
+    Process brief = play(onPort("c1", 60));
+    port->waitFor("903c");
+    endServer();
+    expectFailure(brief.wait(), R"(the midi port 0 \(port:in\) has gone away)");
+}
+
+TEST_F(Studio, FindsANewServerAtTheNextSave) {
+    std::optional<Port> port("port");
+    const Process player = play(onPort("c1", 1), {"--watch"});
+    port->waitFor("903c");
+    endServer();
+    port.reset();
+    startServer();
+    port.emplace("port");
+    save("a.sheet", onPort("/mark: m/ d4 & & & | /jump: m 0 199/"));
+    port->waitFor("903e");
+}
+
+TEST_F(Studio, EndsWhenAPortBlocks) {
+    constexpr int noRequest = -1;
+    for (const int signal : {SIGTERM, 0, noRequest}) {
+        const Port port("port");
+        // The fade fills RtMidi's buffer within a second.
+        Process player = play(onPort("/fade: 400/ c1", 4800), {"--loop", "--win32-sigint-workaround"});
+        port.waitFor("903c");
+        endServer();
+        if (signal == noRequest) {
+            expectFailure(player.wait(), "an output does not respond");
+            continue;
+        }
+        waitUntil("the display to stand still", [&] {
+            const std::string before = player.out();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            return player.out() == before;
+        });
+        expectFailure(stop(player, signal), "stopped by force: an output does not respond");
+        startServer();
+    }
+}
+
+TEST_F(Studio, EndsWhenTheSynthesisersOutputHasGoneAway) {
+    Process player = play(onSynth("d,,1"), {"--loop"});
+    waitUntil("the playback", [&] { return !player.out().empty(); });
+    endServer();
+    // Whether the synthesiser can still be torn down is up to its audio driver.
+    expectFailure(player.wait(), "(the audio output of fluidsynth has gone away|an output does not respond)");
 }
 
 TEST_F(Studio, FollowsSavesFromWhereItWas) {
@@ -155,16 +296,38 @@ TEST_F(Studio, TheSynthesiserSoundsTheFirstAndTheLastNote) {
     const Outcome outcome = play(onSynth("d,,2 d,,4. d,,64 r64 r16.")).wait();
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
-    const auto heard = onsets();
+    const auto heard = recording().onsets();
     ASSERT_THAT(heard, SizeIs(3));
     EXPECT_GE(heard.front(), 0.5) << "the lead";
 }
 
+TEST_F(Studio, TheSynthesiserTakesControllersAndBends) {
+    play(onSynth("/volume: 0/ d,,2 /instrument: ocarina/ r | /doOnce: bend _to=100/ a'1")).wait();
+    const Recording heard = recording();
+    ASSERT_THAT(heard.onsets(), SizeIs(1));
+    const double start = heard.onsets().front();
+    EXPECT_NEAR(heard.frequencyAt(start + 0.1), 890, 25);
+    EXPECT_GT(heard.frequencyAt(start + 1.25), 930);
+}
+
+TEST_F(Studio, TheSynthesiserGoesOnFromWhatWasHeard) {
+    Process player = play(onSynth("d,,1 | /mark: m/ r | /jump: m 0 99/ d,,"), {"--watch", "--verbose"});
+    waitUntil("the stroke", [&] { return !recording().onsets().empty(); });
+    std::filesystem::rename(folder / "out.raw", folder / "first.raw");
+    save("a.sheet", onSynth("r1"));
+    std::smatch tick;
+    const std::string log = player.wait().err;
+    ASSERT_TRUE(std::regex_search(log, tick, std::regex("resume at tick: (.*)")));
+    const Recording first = recording("first.raw");
+    constexpr double ticksPerSecond = 10000;
+    EXPECT_NEAR(std::stod(tick[1]) / ticksPerSecond, first.length() - first.onsets().front(), 0.25);
+}
+
 TEST_F(Studio, TheSynthesiserLoopsAndFollowsSaves) {
-    Process player = play(onSynth("d,,1"), {"--loop", "--watch", "--verbose"});
-    waitUntil("the second pass", [&] { return onsets().size() >= 2; });
+    Process player = play(onSynth("/signature: 2 4/ d,,2"), {"--loop", "--watch", "--verbose"});
+    waitUntil("the second pass", [&] { return recording().onsets().size() >= 2; });
+    EXPECT_GT(recording().onsets()[1] - recording().onsets()[0], 0.75) << "a second, or half of it without the lead";
     for (const char* events : {"r1", "r2 d,,2", "r1", "d,,2 d,,"}) {
-        // Every playback has a synthesiser of its own, whose recording replaces the one before.
         const auto playbacks = [&] {
             const std::string log = player.err();
             const std::regex line("start playback");
@@ -174,8 +337,8 @@ TEST_F(Studio, TheSynthesiserLoopsAndFollowsSaves) {
         save("a.sheet", onSynth(std::string(events) + R"( | /volume: 100/)" + " r1"));
         waitUntil("the next playback", [&] { return playbacks() > before; });
         if (events != std::string("r1")) {
-            waitUntil("the new version to sound", [&] { return !onsets().empty(); });
-            EXPECT_GE(onsets().front(), 0.5) << "the lead";
+            waitUntil("the new version to sound", [&] { return !recording().onsets().empty(); });
+            EXPECT_GE(recording().onsets().front(), 0.5) << "the lead";
         }
     }
     player.signal(SIGTERM);

@@ -4,6 +4,8 @@
 #include "com/Exception.h"
 #include "platform/StreamDiversion.h"
 
+#include <utility>
+
 namespace app {
 namespace {
 
@@ -30,6 +32,8 @@ public:
         settings_ = own(fluid_.new_fluid_settings(), fluid_.delete_fluid_settings);
         fluid_.fluid_settings_setnum(settings_.get(), "synth.gain", 1.0);
         synth_ = own(fluid_.new_fluid_synth(settings_.get()), fluid_.delete_fluid_synth);
+        // Its reverb starts from whatever the memory held, which the driver would play as noise at full scale.
+        fluid_.fluid_synth_system_reset(synth_.get());
         driver_ = own(fluid_.new_fluid_audio_driver(settings_.get(), synth_.get()), fluid_.delete_fluid_audio_driver,
                       "fluidsynth could not open an audio driver");
         createSequencer();
@@ -103,6 +107,21 @@ FluidSynth::~FluidSynth() = default;
 
 void FluidSynth::seek(Milliseconds elapsed) {
     timeOffset_ = engine_->now() - elapsed;
+}
+
+Milliseconds FluidSynth::getDelay(Milliseconds elapsed) const {
+    constexpr Milliseconds driverBuffer{25}; // Rendered, but not played yet.
+    return elapsed + timeOffset_ + lead + driverBuffer - engine_->now();
+}
+
+void FluidSynth::checkOutput() {
+    // Counted rather than timed, so that it makes no difference when the whole process is suspended.
+    constexpr int mostChecksAtStandstill = 50;
+    const Milliseconds clock = engine_->now();
+    checksAtStandstill_ = std::exchange(checkedClock_, clock) == clock ? checksAtStandstill_ + 1 : 0;
+    if (checksAtStandstill_ > mostChecksAtStandstill) {
+        throw std::runtime_error("the audio output of fluidsynth has gone away");
+    }
 }
 
 void FluidSynth::sendAt(const Event& event, Milliseconds elapsed) {

@@ -22,12 +22,19 @@ public:
     void sendAt(const com::midi::Event& event, Milliseconds elapsed);
     void flush();
 
+    /// How long it will be until this time of the playback is heard.
+    Milliseconds getDelay(Milliseconds elapsed) const;
+    /// Throws when the audio output has taken no samples for many calls in a row.
+    void checkOutput();
+
 private:
     class Engine;
 
     std::unique_ptr<Engine> engine_;
     SequencerSchedule schedule_;
     Milliseconds timeOffset_{}; ///< From playback time to the sequencer's clock, which never rewinds.
+    Milliseconds checkedClock_{};
+    int checksAtStandstill_ = 0;
 };
 
 } // namespace app

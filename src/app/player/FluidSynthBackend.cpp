@@ -27,4 +27,10 @@ Milliseconds FluidSynthBackend::getTail() const {
     return fluidSynths_.empty() ? Milliseconds() : FluidSynth::lead + ringOut;
 }
 
+void FluidSynthBackend::checkOutputs() {
+    for (auto& [path, synth] : fluidSynths_) {
+        synth.checkOutput();
+    }
+}
+
 } // namespace app

@@ -16,7 +16,11 @@ public:
         fluidSynths_.at(output.id).sendAt(event, elapsed);
     }
     void flush() override;
+    Milliseconds getDelay(const Output& output, Milliseconds elapsed) override {
+        return fluidSynths_.at(output.id).getDelay(elapsed);
+    }
     Milliseconds getTail() const override;
+    void checkOutputs() override;
     void tearDown() override { fluidSynths_.clear(); }
 
 private:

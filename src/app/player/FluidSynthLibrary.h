@@ -28,6 +28,7 @@ public:
     OSTINOVA_BIND(delete_fluid_sequencer);
     OSTINOVA_BIND(delete_fluid_event);
     OSTINOVA_BIND(fluid_settings_setnum);
+    OSTINOVA_BIND(fluid_synth_system_reset);
     OSTINOVA_BIND(fluid_synth_sfload);
     OSTINOVA_BIND(fluid_sequencer_set_time_scale);
     OSTINOVA_BIND(fluid_sequencer_register_fluidsynth);

@@ -18,7 +18,11 @@ public:
         backendOf(output).send(event, output, elapsed);
     }
     void flush() override { tellAll(&AMidiBackend::flush); }
+    Milliseconds getDelay(const Output& output, Milliseconds elapsed) override {
+        return backendOf(output).getDelay(output, elapsed);
+    }
     Milliseconds getTail() const override;
+    void checkOutputs() override { tellAll(&AMidiBackend::checkOutputs); }
     void panic() override { tellAll(&AMidiBackend::panic); }
     void tearDown() override { tellAll(&AMidiBackend::tearDown); }
 

@@ -7,6 +7,7 @@ namespace {
 
 using com::logLine;
 using com::Ticks;
+using Supervision = StopControl::Supervision;
 
 constexpr Milliseconds cycleTime{70};
 constexpr Milliseconds timeForLastTick{1.5};
@@ -34,15 +35,33 @@ void MidiPlayer::listDevices() {
     }
 }
 
+void MidiPlayer::listenForPlayerstop() {
+    if (options_.isWin32SigintWorkaround()) {
+        equipment_.stopControl.listenForMessages();
+    }
+}
+
 Ticks MidiPlayer::getBegin() const {
     return options_.isBeginSet() ? com::toTicks(options_.getBegin()) : 0;
 }
 
+/// Infinite without an end.
+Ticks MidiPlayer::getRange() const {
+    return options_.isEndSet() ? com::toTicks(options_.getEnd()) - getBegin() : std::numeric_limits<Ticks>::infinity();
+}
+
 /// Cropping has left the controllers that lie beyond the end.
 Ticks MidiPlayer::getDuration() const {
-    const Ticks range = options_.isEndSet() ? com::toTicks(options_.getEnd()) - getBegin() : midi_.duration();
     // A note that the end has cut short may lie a hair beyond it, and must still get its note-off.
-    return std::min(midi_.duration(), std::max(range, 0.0) + 1);
+    return std::min(midi_.duration(), std::max(getRange(), 0.0) + 1);
+}
+
+Milliseconds MidiPlayer::getTimeToEnd() const {
+    const Milliseconds toLastEvent = client_->getRemainingTime();
+    if (!options_.isLoop()) {
+        return toLastEvent + backends_.getTail();
+    }
+    return std::isfinite(getRange()) ? std::max(toLastEvent, client_->getTimeUntil(getRange())) : toLastEvent;
 }
 
 void MidiPlayer::write(const documentModel::Document&) {
@@ -58,78 +77,82 @@ void MidiPlayer::write(const documentModel::Document&) {
         throw;
     }
     finish();
+    if (state_ == State::Ended) {
+        backends_.checkOutputs(); // A piece that has gone into nothing has not been played.
+    }
 }
 
 void MidiPlayer::play() {
     client_->setupDeviceOutputs(com::getDeviceConfigs());
-    // Both ways of stopping are ready before the first note sounds.
-    equipment_.console.setSigtermHandler([this] { requestStop("SIGTERM"); });
+    equipment_.stopControl.setSigtermHandler([this](const char* means) { requestStop(means); });
     if (options_.isWin32SigintWorkaround()) {
-        stopQueue_.emplace();
         logger().debug(logLine("using win32 sigterm ipc workaround"));
     }
-    client_->play(com::toTicks(options_.getResumePosition()));
+    if (state_ == State::Playing) { // A stop message may have come during the compilation.
+        startAt(com::toTicks(options_.getResumePosition()));
+    }
     options_.setResumePosition(0);
 
     std::ranges::for_each(visitors_, &IPlayerLoopVisitor::loopBegin);
     while (state_ == State::Playing) {
-        runCycle();
+        if (const auto position = runCycle()) {
+            for (const auto& visitor : visitors_) {
+                visitor->visit(*position + getBegin());
+            }
+        }
     }
     std::ranges::for_each(visitors_, &IPlayerLoopVisitor::loopEnd);
 }
 
-void MidiPlayer::runCycle() {
-    const Milliseconds tail = options_.isLoop() ? Milliseconds() : backends_.getTail();
-    const auto timeToEnd = [&] { return client_->getRemainingTime() + tail; };
+void MidiPlayer::startAt(Ticks position) {
+    const Supervision supervision(equipment_.stopControl);
+    client_->play(position);
+}
 
+std::optional<Ticks> MidiPlayer::runCycle() {
+    const Supervision supervision(equipment_.stopControl);
+    client_->checkOutputs();
     Ticks position = client_->getPosition();
     // The last cycle is cut short, so that a loop comes round in time; but a loop of nothing must not spin.
     const Milliseconds shortestCycle = getDuration() > 1 ? timeForLastTick : cycleTime;
-    sleepWhilePlaying(std::clamp(timeToEnd() + timeForLastTick, shortestCycle, cycleTime));
-    pollStopQueue();
+    sleepWhilePlaying(std::clamp(getTimeToEnd() + timeForLastTick, shortestCycle, cycleTime));
 
-    if (state_ == State::Playing && timeToEnd() < Milliseconds()) {
+    if (state_ == State::Playing && getTimeToEnd() < Milliseconds()) {
         if (!options_.isLoop()) {
-            stop();
-            return;
+            stopAs(State::Ended);
+            return std::nullopt;
         }
         position = client_->getPosition();
-        client_->play(0);
+        startAt(0);
     }
-    for (const auto& visitor : visitors_) {
-        visitor->visit(position + getBegin());
-    }
+    return position;
 }
 
 Ticks MidiPlayer::stop() {
+    const Supervision supervision(equipment_.stopControl);
+    stopAs(State::Stopped);
+    return client_->getHeardPosition();
+}
+
+void MidiPlayer::stopAs(State state) {
     client_->stop();
     State playing = State::Playing;
-    state_.compare_exchange_strong(playing, State::Stopped);
-    return client_->getPosition();
+    state_.compare_exchange_strong(playing, state);
 }
 
 void MidiPlayer::finish() {
+    const Supervision supervision(equipment_.stopControl);
     client_->stop();
     client_->panic();
-    // From here on a signal must keep away from the backends, but still prevent a next run step.
-    equipment_.console.setSigtermHandler([this] { state_ = State::StopRequested; });
+    // From here on a request must keep away from the backends, but still prevent a next run step.
+    equipment_.stopControl.setSigtermHandler([this](const char*) { state_ = State::StopRequested; });
     backends_.tearDown();
-    equipment_.console.setSigtermHandler({});
-    if (stopQueue_ && stopQueue_->poll()) {
-        state_ = State::StopRequested;
-    }
-    stopQueue_.reset();
+    equipment_.stopControl.setSigtermHandler({});
 }
 
 void MidiPlayer::sleepWhilePlaying(Milliseconds time) {
     std::unique_lock lock(sleepMutex_);
     wakeUp_.wait_for(lock, time, [this] { return state_ != State::Playing; });
-}
-
-void MidiPlayer::pollStopQueue() {
-    if (stopQueue_ && stopQueue_->poll()) {
-        requestStop("win32 sigterm ipc workaround");
-    }
 }
 
 void MidiPlayer::requestStop(const char* means) {

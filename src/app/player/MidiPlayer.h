@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/DocumentWriter.h"
-#include "app/ipc/IpcQueue.h"
 #include "app/player/BoostTimer.h"
 #include "app/player/FluidSynthBackend.h"
 #include "app/player/IPlayerLoopVisitor.h"
@@ -9,7 +8,7 @@
 #include "app/player/MidiplayerClient.h"
 #include "app/player/PlayerProgramOptions.h"
 #include "app/player/RtMidiBackend.h"
-#include "platform/ConsoleControl.h"
+#include "app/player/StopControl.h"
 
 #include <condition_variable>
 #include <optional>
@@ -18,45 +17,52 @@ namespace app {
 
 /// What all playbacks of the process share.
 struct PlayerEquipment {
-    platform::ConsoleControl console; // First, because it must be there before any other thread.
+    StopControl stopControl; // First, because it must be there before any other thread.
     BoostTimer timer;
     RtMidiBackend ports;
 };
 
 /// The document writer that plays. The timing is the playback client's; this runs the slow loop beside it, which
-/// serves the visitors, listens for stop requests, and loops or ends.
+/// serves the visitors, checks the outputs, and loops or ends.
 class MidiPlayer : public ADocumentWriter {
 public:
     MidiPlayer(IPlayerProgramOptions& options, const com::midi::Midi& midi, com::ILogger& logger,
                PlayerEquipment& equipment)
         : ADocumentWriter(logger), options_(options), midi_(midi), equipment_(equipment) {}
-    ~MidiPlayer() override { equipment_.console.setSigtermHandler({}); }
+    ~MidiPlayer() override { equipment_.stopControl.setSigtermHandler({}); }
 
     void addLoopVisitor(std::unique_ptr<IPlayerLoopVisitor> visitor) { visitors_.push_back(std::move(visitor)); }
 
     /// Prints the id and name of every MIDI port.
     void listDevices();
 
+    /// Opens the stop queue if the options ask for it. It then stays open until the process ends.
+    void listenForPlayerstop();
+
     /// Returns when playback has ended. However it ends, all notes are off and the outputs closed by then.
     void write(const documentModel::Document& document) override;
 
-    /// For a loop visitor: ends the playback with this cycle, and returns its position.
+    /// For a loop visitor: ends the playback with this cycle, and returns the position that has been heard.
     com::Ticks stop();
 
     /// Whether a signal or a stop message has come.
     bool wasStopRequested() const { return state_ == State::StopRequested; }
 
 private:
-    enum class State { Playing, Stopped, StopRequested };
+    enum class State { Playing, Stopped, Ended, StopRequested };
 
     void initBackends(const com::DeviceConfigs& devices);
     com::Ticks getBegin() const;
+    com::Ticks getRange() const;
     com::Ticks getDuration() const;
+    Milliseconds getTimeToEnd() const;
     void play();
-    void runCycle();
+    void startAt(com::Ticks position);
+    /// Returns the position for the visitors; none when the playback has ended.
+    std::optional<com::Ticks> runCycle();
+    void stopAs(State state);
     void finish();
     void sleepWhilePlaying(Milliseconds time);
-    void pollStopQueue();
     void requestStop(const char* means);
 
     IPlayerProgramOptions& options_;
@@ -67,7 +73,6 @@ private:
     FluidSynthBackend synths_;
     MidiBackendContainer backends_;
     std::optional<MidiplayerClient> client_;
-    std::optional<IpcQueue> stopQueue_;
 
     std::atomic<State> state_ = State::Playing;
     std::mutex sleepMutex_;

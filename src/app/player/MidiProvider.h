@@ -19,8 +19,17 @@ public:
 
     /// The track's next events, up to and including the position.
     Events getEvents(std::size_t track, com::Ticks position);
+    /// The same, but never without the settings at 0, among which are all that cropping has moved there.
+    Events getEarlierEvents(std::size_t track, com::Ticks position);
+    /// See EventContainer::timeOf.
+    com::Ticks timeOf(std::size_t track, const com::midi::Event& event) const {
+        return midi_.trackList()[track]->events.timeOf(event);
+    }
 
 private:
+    template <class IsDue>
+    Events takeWhile(std::size_t track, const IsDue& isDue);
+
     const com::midi::Midi& midi_;
     com::Ticks end_;
     std::vector<std::ptrdiff_t> nextEvents_;

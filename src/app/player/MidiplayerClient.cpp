@@ -1,5 +1,6 @@
 #include "app/player/MidiplayerClient.h"
 
+#include "app/player/SettingsInForce.h"
 #include "com/Lookup.h"
 
 #include <iostream>
@@ -13,6 +14,10 @@ using namespace com::midi;
 using namespace std::chrono_literals;
 
 constexpr auto timerPeriod = 1ms;
+
+bool isCentre(const Event& bend) {
+    return std::abs(bend.getPitchBendValue() - noBend) < 1.0 / maxPitchBend;
+}
 
 } // namespace
 
@@ -39,6 +44,8 @@ void MidiplayerClient::play(Ticks start) {
 
 void MidiplayerClient::seek(Ticks start) {
     const std::scoped_lock lock(mutex_);
+    centreBends();
+    endOfLastPass_ = elapsed_ / tickLength_;
     // Tempo and routing come first: without them nobody can say when an event is due.
     provider_.reset();
     for (std::size_t track = 0; track < provider_.getTrackCount(); ++track) {
@@ -49,11 +56,43 @@ void MidiplayerClient::seek(Ticks start) {
     provider_.reset();
     elapsed_ = start * tickLength_;
     backend_.seek(elapsed_);
-    if (start > 0) {
-        tick(elapsed_ - tickLength_, [](const Event& event) { return !event.isNote(); });
-    }
+    sendSettingsInForce(start);
     clockMark_ = timer_.now();
     isPlaying_ = true;
+}
+
+/// All that came before the start would be more than a port takes at once, and it would drop the newest.
+void MidiplayerClient::sendSettingsInForce(Ticks start) {
+    struct Setting {
+        Event event;
+        Ticks time;
+        const Route* route;
+    };
+    std::map<std::string, std::vector<Setting>> settingsByOutput;
+    for (std::size_t track = 0; track < provider_.getTrackCount(); ++track) {
+        const Route* route = trackOutputs_[track];
+        const Ticks trackStart = start > 0 ? start - offsetOf(track) / tickLength_ : 0;
+        for (const Event& event : provider_.getEarlierEvents(track, trackStart - 1)) {
+            if (route && !event.isNote() && event.eventType != EventType::MetaEvent) {
+                settingsByOutput[route->output.id].push_back({event, provider_.timeOf(track, event), route});
+            }
+        }
+    }
+    for (auto& [id, settings] : settingsByOutput) {
+        std::ranges::stable_sort(settings, {}, &Setting::time); // Tracks can share a channel.
+        keepSettingsInForce(settings);
+        for (const Setting& setting : settings) {
+            send(setting.event, *setting.route);
+        }
+    }
+    backend_.flush();
+}
+
+void MidiplayerClient::centreBends() {
+    for (const auto& [route, channel] : std::exchange(bentChannels_, {})) {
+        send(Event::makePitchBend(channel, 0, noBend), *route);
+    }
+    backend_.flush();
 }
 
 void MidiplayerClient::stop() {
@@ -63,12 +102,33 @@ void MidiplayerClient::stop() {
 void MidiplayerClient::panic() {
     const std::scoped_lock lock(mutex_);
     isPlaying_ = false;
+    centreBends();
     backend_.panic();
+}
+
+void MidiplayerClient::checkOutputs() {
+    const std::scoped_lock lock(mutex_);
+    backend_.checkOutputs();
 }
 
 Ticks MidiplayerClient::getPosition() const {
     const std::scoped_lock lock(mutex_);
     return elapsed_ / tickLength_;
+}
+
+Ticks MidiplayerClient::getHeardPosition() const {
+    const std::scoped_lock lock(mutex_);
+    Milliseconds unheard{};
+    for (const Route* route : trackOutputs_) {
+        unheard = std::max(unheard, route ? backend_.getDelay(route->output, elapsed_) : Milliseconds());
+    }
+    const Ticks heard = (elapsed_ - std::min(unheard, timePlayed_)) / tickLength_;
+    return heard < 0 && endOfLastPass_ > 0 ? endOfLastPass_ + std::fmod(heard, endOfLastPass_) : std::max(heard, 0.0);
+}
+
+Milliseconds MidiplayerClient::getTimeUntil(Ticks position) const {
+    const std::scoped_lock lock(mutex_);
+    return position * tickLength_ - elapsed_;
 }
 
 Milliseconds MidiplayerClient::getRemainingTime() const {
@@ -90,21 +150,23 @@ void MidiplayerClient::onTimer() {
         return;
     }
     const Milliseconds now = timer_.now();
-    elapsed_ += now - std::exchange(clockMark_, now);
+    const Milliseconds passed = now - std::exchange(clockMark_, now);
+    elapsed_ += passed;
+    timePlayed_ += passed;
     try {
-        tick(elapsed_, [](const Event&) { return true; });
+        tick();
     } catch (...) {
         std::cerr << __FILE__ " unexpected exception\n";
     }
 }
 
-void MidiplayerClient::tick(Milliseconds dueBy, bool (*isWanted)(const Event&)) {
+void MidiplayerClient::tick() {
+    // A tempo event on the way changes both.
+    const Milliseconds dueBy = elapsed_;
     const Milliseconds tickLength = tickLength_;
     for (std::size_t track = 0; track < provider_.getTrackCount(); ++track) {
         for (const Event& event : provider_.getEvents(track, (dueBy - offsetOf(track)) / tickLength)) {
-            if (isWanted(event)) {
-                dispatch(event, track);
-            }
+            dispatch(event, track);
         }
     }
     backend_.flush();
@@ -114,7 +176,19 @@ void MidiplayerClient::dispatch(const Event& event, std::size_t track) {
     if (event.eventType == EventType::MetaEvent) {
         handleMetaEvent(event, track);
     } else if (const Route* route = trackOutputs_[track]) {
-        backend_.send(event, route->output, elapsed_);
+        send(event, *route);
+    }
+}
+
+void MidiplayerClient::send(const Event& event, const Route& route) {
+    backend_.send(event, route.output, elapsed_);
+    if (event.eventType != EventType::PitchBend) {
+        return;
+    }
+    if (isCentre(event)) {
+        bentChannels_.erase({&route, event.getChannel()});
+    } else {
+        bentChannels_.insert({&route, event.getChannel()});
     }
 }
 

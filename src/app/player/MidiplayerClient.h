@@ -5,6 +5,7 @@
 #include "com/DeviceConfig.h"
 
 #include <mutex>
+#include <set>
 
 namespace app {
 
@@ -20,13 +21,20 @@ public:
     void setupDeviceOutputs(const com::DeviceConfigs& configs);
 
     /// Starts, or starts again. The settings in force at the position are sent at once; the notes before it are not.
+    /// A bend that the pass before has left is taken back.
     void play(com::Ticks start);
     /// When it returns, nothing more is sent.
     void stop();
-    /// Sends nothing more until the next play, and switches all notes off.
+    /// Sends nothing more until the next play, takes all bends back and switches all notes off.
     void panic();
+    /// Throws when an output has gone away.
+    void checkOutputs();
 
     com::Ticks getPosition() const;
+    /// The position that every output in use has sounded. Just after a loop has come round, it lies near the end.
+    com::Ticks getHeardPosition() const;
+    /// Negative once the position has been passed.
+    Milliseconds getTimeUntil(com::Ticks position) const;
     /// Until the events at the end have been sent, also to the device that gets them latest. Negative afterwards.
     Milliseconds getRemainingTime() const;
 
@@ -37,10 +45,12 @@ private:
     };
 
     void seek(com::Ticks start);
+    void sendSettingsInForce(com::Ticks start);
+    void centreBends();
     void onTimer();
-    /// Dispatches those of the events due by the time that the filter accepts.
-    void tick(Milliseconds dueBy, bool (*isWanted)(const com::midi::Event&));
+    void tick();
     void dispatch(const com::midi::Event& event, std::size_t track);
+    void send(const com::midi::Event& event, const Route& route);
     void handleMetaEvent(const com::midi::Event& event, std::size_t track);
     Milliseconds offsetOf(std::size_t track) const;
 
@@ -52,10 +62,13 @@ private:
     MidiProvider provider_;
     std::map<std::string, Route> deviceOutputs_;
     std::vector<const Route*> trackOutputs_; ///< Null for a track that has named no device, and so is silent.
+    std::set<std::pair<const Route*, com::midi::Byte>> bentChannels_;
     bool isPlaying_ = false;
     Milliseconds tickLength_;
     Milliseconds elapsed_{}; ///< The position, as the time that it takes to get there at the present tempo.
     Milliseconds clockMark_{};
+    Milliseconds timePlayed_{}; ///< Over all passes.
+    com::Ticks endOfLastPass_ = 0;
 };
 
 } // namespace app

@@ -8,12 +8,13 @@ namespace app {
 
 void PlayerTimePrinter::visit(com::Ticks position) {
     const std::string text = (boost::format("[%.3f]") % com::toQuarters(position)).str();
-    platform::writeStandardOutput(backOverLastText() + text);
-    lastText_ = text;
+    if (platform::writeUnlessBlocked(stdout, backOverLastText() + text)) {
+        lastText_ = text;
+    }
 }
 
 void PlayerTimePrinter::loopEnd() {
-    platform::writeStandardOutput(backOverLastText());
+    platform::writeUnlessBlocked(stdout, backOverLastText());
 }
 
 std::string PlayerTimePrinter::backOverLastText() const {

@@ -46,6 +46,24 @@ bool isOpen(const std::unique_ptr<RtMidiOut>& port) {
     return port && port->isPortOpen();
 }
 
+/// Searches from the last port down, so that one that vanishes meanwhile cannot make it skip another.
+bool hasPort(RtMidiOut& connection, const std::string& name) {
+    for (unsigned port = connection.getPortCount(); port-- > 0;) {
+        if (connection.getPortName(port) == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// RtMidi waits a second for the last messages to be taken, and does not say when it has waited in vain.
+bool closesInTime(RtMidiOut& port) {
+    constexpr std::chrono::milliseconds patience(950);
+    const auto start = std::chrono::steady_clock::now();
+    port.closePort();
+    return std::chrono::steady_clock::now() - start < patience;
+}
+
 } // namespace
 
 RtMidiBackend::RtMidiBackend() : ports_(1) {}
@@ -57,6 +75,7 @@ void RtMidiBackend::findPorts() {
     if (!finder) {
         finder = connectToFirstApiWithPorts();
     }
+    lostOutput_ = nullptr;
     outputs_.clear();
     const int portCount = finder ? static_cast<int>(finder->getPortCount()) : 0;
     for (int port = 0; port < portCount; ++port) {
@@ -84,6 +103,15 @@ void RtMidiBackend::send(const Event& event, const Output& output, Milliseconds)
     sendTo(getPort(output.port), event);
 }
 
+void RtMidiBackend::checkOutputs() {
+    for (const Output& output : outputs_) {
+        const auto& port = ports_[output.port];
+        if (&output == lostOutput_ || (isOpen(port) && !hasPort(*port, output.name))) {
+            throw std::runtime_error("the midi port " + output.id + " (" + output.name + ") has gone away");
+        }
+    }
+}
+
 void RtMidiBackend::panic() {
     for (const auto& port : ports_) {
         for (Byte channel = 0; isOpen(port) && channel < channelCount; ++channel) {
@@ -93,13 +121,17 @@ void RtMidiBackend::panic() {
 }
 
 void RtMidiBackend::tearDown() {
-    if (std::ranges::any_of(ports_, isOpen)) {
+    const bool wasInUse = std::ranges::any_of(ports_, isOpen);
+    if (wasInUse) {
         std::this_thread::sleep_for(settlingTime);
     }
-    for (const auto& port : ports_) {
-        if (isOpen(port)) {
-            port->closePort();
+    for (const Output& output : outputs_) {
+        if (isOpen(ports_[output.port]) && !closesInTime(*ports_[output.port])) {
+            lostOutput_ = &output;
         }
+    }
+    if (!wasInUse || lostOutput_) {
+        std::ranges::fill(ports_, nullptr);
     }
 }
 

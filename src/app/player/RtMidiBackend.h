@@ -21,7 +21,10 @@ public:
     std::vector<Output> getOutputs() const override { return outputs_; }
     void open(const Output& output) override { getPort(output.port); }
     void send(const com::midi::Event& event, const Output& output, Milliseconds elapsed) override;
+    /// JACK's list of ports outlives its server, so that the loss of the server shows only after the tear-down.
+    void checkOutputs() override;
     void panic() override;
+    /// Keeps the connection to the MIDI system only when that has shown to be alive.
     void tearDown() override;
 
 private:
@@ -31,6 +34,7 @@ private:
     std::vector<Output> outputs_;
     /// A connection to the MIDI system for each output. The first also finds the ports; the others are made when used.
     std::vector<std::unique_ptr<RtMidiOut>> ports_;
+    const Output* lostOutput_ = nullptr;
 };
 
 } // namespace app

@@ -23,7 +23,7 @@ public:
 
 private:
     std::vector<Entry> notes_;
-    std::map<int, Entry> settings_;
+    std::vector<Entry> settings_;
     std::map<int, std::int64_t> latestTimes_; ///< For each key and each setting.
 };
 

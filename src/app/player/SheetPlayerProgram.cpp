@@ -9,6 +9,7 @@ void SheetPlayerProgram::run() {
     if (options_.isList()) {
         player_.listDevices();
     } else {
+        player_.listenForPlayerstop();
         SheetCompilerProgram::run();
     }
 }

@@ -18,6 +18,14 @@ std::pair<std::string, std::string> splitHostPort(const std::string& text) {
     return {parts[0], parts[1]};
 }
 
+/// The resolver would take a missing port for 0, and too high a number for what is left of it in 16 bits.
+bool isPort(const std::string& text) {
+    char* rest = nullptr;
+    const long long number = std::strtoll(text.c_str(), &rest, 10);
+    const bool isServiceName = *rest != '\0';
+    return isServiceName || (number > 0 && std::in_range<std::uint16_t>(number));
+}
+
 } // namespace
 
 struct UdpSender::Connection {
@@ -28,6 +36,9 @@ struct UdpSender::Connection {
 
 UdpSender::UdpSender(const std::string& hostAndPort) : connection_(std::make_unique<Connection>()) {
     const auto [host, port] = splitHostPort(hostAndPort);
+    if (!isPort(port)) {
+        throw std::runtime_error("the address '" + hostAndPort + "' needs a port from 1 to 65535");
+    }
     // With the usual flag address_configured, not even localhost resolves on a machine that is offline.
     const udp::resolver::flags noFlags{};
     connection_->endpoint = *udp::resolver(connection_->eventLoop).resolve(udp::v4(), host, port, noFlags).begin();

@@ -45,7 +45,6 @@ Event Event::makeNoteOff(Byte channel, Ticks position, Byte key) {
 }
 
 Event Event::makePitchBend(Byte channel, Ticks position, double value) {
-    constexpr double noBend = 0.5;
     const int bend = static_cast<int>((std::isnan(value) ? noBend : holdTo(value, 0, 1)) * maxPitchBend);
     return makeMessage(EventType::PitchBend, channel, position, bend & maxDataByte, bend >> bitsPerDataByte);
 }

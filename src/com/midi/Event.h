@@ -18,6 +18,8 @@ using EventId = std::uint32_t;
 inline constexpr int maxDataByte = 127;
 inline constexpr int channelCount = 16;
 inline constexpr int maxPitchBend = 16383;
+/// The centre of a bend's range from 0 to 1.
+inline constexpr double noBend = 0.5;
 
 /// For channel messages, the upper half of the status byte.
 enum class EventType : Byte {

@@ -1,9 +1,9 @@
 #include "com/midi/Track.h"
 
 #include "com/Exception.h"
+#include "com/Lookup.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace com::midi {
 namespace {
@@ -78,6 +78,9 @@ void EventContainer::crop(Ticks begin, Ticks end) {
             const Ticks start = events_[partners[index]].absPosition - begin;
             event.absPosition = endOfNote(start, std::min(event.absPosition, end) - begin);
         } else if (isInside(event) || !event.isNote()) {
+            if (!event.isNote() && event.absPosition < begin) {
+                timesBeforeBegin_[event.id] = event.absPosition - begin;
+            }
             event.absPosition = std::max(event.absPosition - begin, 0.0);
         } else {
             continue;
@@ -85,6 +88,11 @@ void EventContainer::crop(Ticks begin, Ticks end) {
         kept.push_back(std::move(event));
     }
     events_ = std::move(kept);
+}
+
+Ticks EventContainer::timeOf(const Event& event) const {
+    const Ticks* time = lookUp(timesBeforeBegin_, event.id);
+    return time ? *time : event.absPosition;
 }
 
 void EventContainer::sort() {

@@ -4,6 +4,7 @@
 #include "platform/Memory.h"
 
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 namespace com::midi {
@@ -40,6 +41,8 @@ public:
 
     /// See Midi::crop.
     void crop(Ticks begin, Ticks end);
+    /// The event's position, but negative for a setting that cropping has moved up to 0: how long ago it was made.
+    Ticks timeOf(const Event& event) const;
 
     /// Brings the events into playing order. Of two that are equal in it, the one added later stays later.
     void sort();
@@ -50,6 +53,7 @@ public:
 private:
     // A vector that grows in steps would touch twice the memory.
     std::pmr::deque<Event> events_{platform::bulkMemory()};
+    std::unordered_map<EventId, Ticks> timesBeforeBegin_;
 };
 
 class Track {

@@ -1,6 +1,7 @@
 #include "compiler/modification/BuiltInModifications.h"
 
 #include "com/Ostinova.h"
+#include "com/midi/Event.h"
 #include "compiler/Limits.h"
 #include "compiler/commands/ArgumentNames.h"
 #include "compiler/context/IContext.h"
@@ -9,9 +10,9 @@ namespace compiler {
 namespace {
 
 using com::Ticks;
+using com::midi::noBend;
 using namespace documentModel;
 
-constexpr double noBend = 0.5;
 constexpr std::string_view notGiven = "-1";
 
 PerformedEvent makePitchBend(Ticks offset, double value) {
