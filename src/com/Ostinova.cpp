@@ -15,6 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// A pipe or a device may never end. This is room for more notes than a piece can have.
+constexpr std::streamsize maxResourceMebibytes = 128;
+constexpr std::streamsize maxResourceSize = maxResourceMebibytes << 20;
+
 /// What cannot even be looked at counts as absent.
 fs::file_status statusOf(const fs::path& path) {
     std::error_code ignored;
@@ -106,10 +110,14 @@ std::unique_ptr<std::istream> Ostinova::openResource(const std::string& path) {
 std::string Ostinova::readResource(const std::string& path) {
     const auto stream = openResource(path);
     std::string content;
-    content.reserve(std::max<std::streamsize>(stream->rdbuf()->in_avail(), 0));
+    content.reserve(std::clamp<std::streamsize>(stream->rdbuf()->in_avail(), 0, maxResourceSize));
     std::array<char, BUFSIZ> chunk{};
     while (*stream) {
         stream->read(chunk.data(), chunk.size());
+        if (std::ssize(content) + stream->gcount() > maxResourceSize) {
+            throw Exception("resource is larger than " + std::to_string(maxResourceMebibytes) +
+                            " MiB: " + absolutePath(path));
+        }
         content.append(chunk.data(), stream->gcount());
     }
     if (stream->bad()) {

@@ -71,7 +71,7 @@ public:
     /// Completes the path against the working directory; it need not exist.
     static std::string absolutePath(const std::string& path);
 
-    // These do not use the search paths. What is missing, unreadable or a folder is an error that names it.
+    // These do not use the search paths. What is missing, unreadable, endless or a folder is an error that names it.
     static std::unique_ptr<std::istream> openResource(const std::string& path);
     static std::string readResource(const std::string& path);
 

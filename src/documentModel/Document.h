@@ -22,6 +22,7 @@ public:
     std::unordered_map<std::string, PitchDef> pitchmapDefs;
     std::vector<ConductionSheetDef> conductionSheets;
     std::map<SourceId, std::string> sources; ///< The path of every document that was loaded.
+    int usingCount = 0;                      ///< How many using lines have been followed.
 
     /// Replaces an earlier definition of the same name.
     void addChordDef(const ChordDef& definition);

@@ -47,11 +47,11 @@ struct PitchmapGrammar : PitchGrammarBase {
 }
 
 template <class Grammar, class Definition>
-std::vector<Definition> parseLines(std::string text) {
+std::vector<Definition> parseLines(std::string_view text) {
     std::vector<Definition> definitions;
     Definition draft;
     Grammar grammar(draft);
-    for (const std::string& line : ASheetTokenizer::tokenize(std::move(text))) {
+    for (const std::string_view line : ASheetTokenizer::tokenize(text)) {
         try {
             Iterator next = line.data();
             qi::phrase_parse(next, next + line.size(), grammar.start, Blanks());
@@ -65,12 +65,12 @@ std::vector<Definition> parseLines(std::string text) {
 
 } // namespace
 
-std::vector<ChordDef> ChordDefParser::parse(std::string text) {
-    return parseLines<ChordDefGrammar, ChordDef>(std::move(text));
+std::vector<ChordDef> ChordDefParser::parse(std::string_view text) {
+    return parseLines<ChordDefGrammar, ChordDef>(text);
 }
 
-std::vector<Pitchmap> PitchmapParser::parse(std::string text) {
-    return parseLines<PitchmapGrammar, Pitchmap>(std::move(text));
+std::vector<Pitchmap> PitchmapParser::parse(std::string_view text) {
+    return parseLines<PitchmapGrammar, Pitchmap>(text);
 }
 
 } // namespace parser

@@ -11,12 +11,12 @@ namespace parser {
 
 /// `Xm7: I=0 III=3 V=7 VII=10 (II=2)`
 struct ChordDefParser {
-    static std::vector<documentModel::ChordDef> parse(std::string text);
+    static std::vector<documentModel::ChordDef> parse(std::string_view text);
 };
 
 /// `"snare": d,,`
 struct PitchmapParser {
-    static std::vector<documentModel::Pitchmap> parse(std::string text);
+    static std::vector<documentModel::Pitchmap> parse(std::string_view text);
 };
 
 } // namespace parser

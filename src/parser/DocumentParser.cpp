@@ -15,6 +15,9 @@ namespace {
 using namespace documentModel;
 using com::Ostinova;
 
+/// Using lines multiply: three documents of a hundred each would load a million.
+constexpr int maxUsingCount = 1000;
+
 /// The documents that have using lines. Each may use less than the one before it, so no two can use each other.
 enum class User { Sheet, Config, Template };
 
@@ -89,11 +92,22 @@ const DocumentKind& kindOf(const std::string& name, User user) {
     return *kind;
 }
 
+void checkBounds(Document& document, const std::string& name, const std::string& path) {
+    if (++document.usingCount > maxUsingCount) {
+        throw compiler::Exception("more than " + std::to_string(maxUsingCount) + " documents are used: " + name);
+    }
+    // Even to open a pipe or a device can take for ever.
+    if (std::error_code unknown; std::filesystem::is_other(path, unknown)) {
+        throw compiler::Exception("not a regular file: " + name);
+    }
+}
+
 void processUsings(Document& document, const DocumentUsing& documentUsing, User user, const std::string& userPath) {
     for (const std::string& name : documentUsing.usings) {
         const DocumentKind& kind = kindOf(name, user);
         Ostinova::instance().addSearchPath(userPath);
         const std::string path = Document::resolvePath(name);
+        checkBounds(document, name, path);
         try {
             kind.load(document, path, document.addSource(path));
         } catch (compiler::Exception& error) {

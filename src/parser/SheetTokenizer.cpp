@@ -1,42 +1,41 @@
 #include "parser/SheetTokenizer.h"
 
-#include <boost/algorithm/string/replace.hpp>
-#include <boost/spirit/include/lex_lexertl.hpp>
+#include <algorithm>
 
 namespace parser {
 namespace {
 
-namespace lex = boost::spirit::lex;
+constexpr std::string_view byteOrderMark = "\uFEFF";
 
-enum TokenId : std::size_t { Ignored = lex::min_token_id, Line };
-
-using Token = lex::lexertl::token<const char*>;
-
-/// The longest match wins, and among equally long ones the earlier pattern.
-struct LineLexer : lex::lexer<lex::lexertl::lexer<Token>> {
-    LineLexer() : lexer(lex::match_flags::match_not_dot_newline) {
-        self.add(R"(\s*@[^\n][^;\n]*;)", Ignored);
-        self.add(R"(^\s*--.+$)", Ignored);
-        self.add(R"(^.+$)", Line);
-        self.add(R"(\s*\n)", Ignored);
-        self.add(".", Ignored);
+/// Takes the first line off the text, and returns it without its line end.
+std::string_view takeLine(std::string_view& text) {
+    std::string_view line = text.substr(0, text.find('\n'));
+    text.remove_prefix(std::min(line.size() + 1, text.size()));
+    if (line.ends_with('\r')) {
+        line.remove_suffix(1);
     }
-};
+    return line;
+}
+
+bool isLeftOut(std::string_view line) {
+    line.remove_prefix(std::min(line.find_first_not_of(" \t\r\v\f"), line.size()));
+    const bool isComment = line.starts_with("--") && line.size() > 2;
+    const bool isStatement = line.starts_with('@') && line.find(';', 2) != std::string_view::npos;
+    return line.empty() || isComment || isStatement;
+}
 
 } // namespace
 
-std::vector<std::string> ASheetTokenizer::tokenize(std::string text) {
-    boost::algorithm::replace_all(text, "\r\n", "\n");
-    std::vector<std::string> lines;
-    const auto addToken = [&](const auto& token) {
-        if (token.id() == Line) {
-            lines.emplace_back(token.value().begin(), token.value().end());
+std::vector<std::string_view> ASheetTokenizer::tokenize(std::string_view text) {
+    if (text.starts_with(byteOrderMark)) {
+        text.remove_prefix(byteOrderMark.size());
+    }
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        if (const std::string_view line = takeLine(text); !isLeftOut(line)) {
+            lines.push_back(line);
         }
-        return true;
-    };
-    static const LineLexer lexer;
-    const char* next = text.data();
-    lex::tokenize(next, next + text.size(), lexer, addToken);
+    }
     return lines;
 }
 

@@ -3,6 +3,7 @@
 #include "com/Ostinova.h"
 #include "support/Folder.h"
 
+#include <boost/algorithm/string/join.hpp>
 #include <boost/algorithm/string/replace.hpp>
 #include <gmock/gmock.h>
 
@@ -53,6 +54,9 @@ TEST(DocumentParser, LoadsNothingForAString) {
 }
 
 TEST(DocumentParser, SaysInWhichDocumentTheErrorIs) {
+    const auto usedAHundredTimes = [](const std::string& name) {
+        return boost::join(std::vector(100, "using \"" + name + "\";"), "");
+    };
     const std::pair<test::Files, std::string> cases[] = {
         {{{"a.sheet", "-- one\r\n[{ c ? }]\r\n"}}, "in file ./a.sheet:2\nsyntax error\n[{ c ? }]\n     ^~~~~"},
         {{{"a.sheet", "[{ c"}}, "in file ./a.sheet\nsyntax error\n\n^~~~~"},
@@ -68,6 +72,11 @@ TEST(DocumentParser, SaysInWhichDocumentTheErrorIs) {
          "in file ./c.template\ndocument type not allowed: d.chords\n"},
         {{{"a.sheet", R"(using "b.config";)"}, {"b.config", R"(using "b.config";)"}},
          "in file ./b.config\ndocument type not allowed: b.config\n"},
+        {{{"a.sheet", usedAHundredTimes("b.config")},
+          {"b.config", usedAHundredTimes("c.template")},
+          {"c.template", usedAHundredTimes("d.pitchmap")},
+          {"d.pitchmap", ""}},
+         "in file ./c.template\nmore than 1000 documents are used: d.pitchmap\n"},
         {{{"a.sheet", R"(using "b.txt";)"}}, "): unsupported file type: b.txt"},
         {{{"a.sheet", R"(using "b.chords";)"}, {"b.chords/inside", ""}}, "): resource is a folder: ./b.chords"},
     };
