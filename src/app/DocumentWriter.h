@@ -12,6 +12,8 @@ class IDocumentWriter {
 public:
     virtual ~IDocumentWriter() = default;
 
+    /// Whether standard output is to carry the result.
+    virtual bool usesStandardOutput() const { return false; }
     virtual void write(const documentModel::Document& document) = 0;
 
     virtual void onCompilerError(const com::Exception& error) = 0;

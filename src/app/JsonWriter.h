@@ -17,6 +17,7 @@ public:
         : ADocumentWriter(logger), options_(options), midi_(midi), timeline_(timeline),
           eventInformation_(eventInformation) {}
 
+    bool usesStandardOutput() const override { return true; }
     void write(const documentModel::Document& document) override;
     void onCompilerError(const com::Exception& error) override { onException(error); }
     void onException(const std::exception& error) override;

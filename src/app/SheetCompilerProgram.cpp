@@ -4,10 +4,8 @@
 #include "diagnostics/Exception.h"
 #include "platform/Output.h"
 #include "platform/Process.h"
-#include "platform/StreamDiversion.h"
 
 #include <filesystem>
-#include <optional>
 #include <sstream>
 
 using com::logLine;
@@ -81,10 +79,8 @@ void SheetCompilerProgram::run() {
 }
 
 documentModel::DocumentPtr SheetCompilerProgram::compile() {
-    // What a script prints must not end up in the JSON.
-    std::optional<platform::StreamDiversion> scriptOutput;
-    if (with_.options.isAnyJsonMode()) {
-        scriptOutput.emplace(stdout, stderr);
+    if (with_.writer.usesStandardOutput()) {
+        platform::reserveStandardOutput(); // Scripts can print for as long as their states live.
     }
     with_.midi.midiConfig.skipMetaEvents = with_.options.isNoMeta();
 

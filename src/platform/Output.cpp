@@ -1,6 +1,7 @@
 #include "platform/Output.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/StreamDiversion.h"
 
 #include <cerrno>
 #include <csignal>
@@ -9,14 +10,19 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 using FileStatus = struct stat;
+
+int standardOutput = STDOUT_FILENO;
 
 /// Turns the failure of a system call into an exception that names what was being written.
 void check(bool hasSucceeded, const std::string& name) {
@@ -33,15 +39,16 @@ void writeAll(int file, std::string_view content, const std::string& name) {
     }
 }
 
-bool isStandardOutput(const FileStatus& file) {
-    FileStatus output{};
-    return ::fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == file.st_dev && output.st_ino == file.st_ino;
+/// A link such as /dev/fd/3 leads to an open file, whatever has become of the name that it shows.
+bool isDescriptor(const fs::path& link) {
+    struct statfs folder {};
+    return ::statfs((link.parent_path() / ".").c_str(), &folder) == 0 && folder.f_type == PROC_SUPER_MAGIC;
 }
 
-/// The file that a chain of symbolic links ends in. It need not exist yet.
+/// The file or descriptor that a chain of symbolic links ends in. It need not exist yet.
 fs::path followLinks(fs::path path) {
     std::error_code unreadable;
-    while (fs::is_symlink(path, unreadable)) {
+    while (fs::is_symlink(path, unreadable) && !isDescriptor(path)) {
         path = path.parent_path() / fs::read_symlink(path);
     }
     return path;
@@ -90,11 +97,38 @@ private:
     FileDescriptor file_;
 };
 
-void writeDirectly(const std::string& path, std::string_view content) {
+/// False when the folder takes no new file, or does not let go of the old one.
+bool tryToReplace(const std::string& path, const FileStatus& earlier, std::string_view content) {
+    try {
+        Draft draft(path);
+        draft.takePermissionsOf(earlier);
+        draft.replaceTarget(content);
+        return true;
+    } catch (const std::system_error& error) {
+        const int reason = error.code().value();
+        if (reason == EACCES || reason == EPERM || reason == EROFS || reason == EBUSY) {
+            return false;
+        }
+        throw;
+    }
+}
+
+/// Fails before the first byte is overwritten, as far as the system can tell that the last will not fit.
+void reserveRoom(int file, off_t size, const std::string& name) {
+    rlimit limit{};
+    errno = EFBIG;
+    check(::getrlimit(RLIMIT_FSIZE, &limit) != 0 || std::cmp_less_equal(size, limit.rlim_cur), name);
+    check(::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, size) == 0 || (errno != ENOSPC && errno != EDQUOT), name);
+}
+
+void writeInPlace(const std::string& path, bool isRegular, std::string_view content) {
     FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
     check(static_cast<bool>(file), path);
+    if (isRegular) {
+        reserveRoom(file.get(), std::ssize(content), path);
+    }
     writeAll(file.get(), content, path);
-    check(file.close(), path);
+    check((!isRegular || ::ftruncate(file.get(), std::ssize(content)) == 0) && file.close(), path);
 }
 
 } // namespace
@@ -108,21 +142,30 @@ void writeFile(const std::string& path, std::string_view content) {
     FileStatus earlier{};
     if (::stat(path.c_str(), &earlier) != 0) {
         check(errno == ENOENT, path);
-        Draft(path).replaceTarget(content);
-    } else if (isStandardOutput(earlier)) {
-        writeAll(STDOUT_FILENO, content, path);
-    } else if (!S_ISREG(earlier.st_mode)) {
-        writeDirectly(path, content);
-    } else {
-        check(::access(path.c_str(), W_OK) == 0, path);
-        Draft draft(path);
-        draft.takePermissionsOf(earlier);
-        draft.replaceTarget(content);
+        return Draft(path).replaceTarget(content);
+    }
+    check(::access(path.c_str(), W_OK) == 0, path);
+    const bool isRegular = S_ISREG(earlier.st_mode);
+    if (!isRegular || isDescriptor(followLinks(path)) || !tryToReplace(path, earlier, content)) {
+        writeInPlace(path, isRegular, content);
+    }
+}
+
+bool isStandardOutput(const std::string& path) {
+    FileStatus file{};
+    FileStatus output{};
+    return ::stat(path.c_str(), &file) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == file.st_dev &&
+           output.st_ino == file.st_ino;
+}
+
+void reserveStandardOutput() {
+    if (standardOutput == STDOUT_FILENO) {
+        standardOutput = divertStandardOutput();
     }
 }
 
 void writeStandardOutput(std::string_view content) {
-    writeAll(STDOUT_FILENO, content, "to standard output");
+    writeAll(standardOutput, content, "to standard output");
 }
 
 bool writeUnlessBlocked(std::FILE* stream, std::string_view text) {

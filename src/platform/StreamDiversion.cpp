@@ -12,18 +12,21 @@ void redirect(std::FILE* stream, int destination) {
     ::dup2(destination, ::fileno(stream));
 }
 
+void silence(std::FILE* stream) {
+    redirect(stream, FileDescriptor(::open("/dev/null", O_WRONLY | O_CLOEXEC)).get());
+}
+
+/// The copy takes the place of no standard stream that is closed.
+int copyDescriptorOf(std::FILE* stream) {
+    return ::fcntl(::fileno(stream), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+}
+
 } // namespace
 
-StreamDiversion::StreamDiversion(std::FILE* from, std::FILE* to) : StreamDiversion(from, ::fileno(to)) {}
-
 StreamDiversion::StreamDiversion(std::FILE* silenced)
-    : StreamDiversion(silenced, FileDescriptor(::open("/dev/null", O_WRONLY | O_CLOEXEC)).get()) {}
-
-StreamDiversion::StreamDiversion(std::FILE* from, int destination)
-    : stream_(from), formerDestination_(std::make_unique<FileDescriptor>(
-                         ::fcntl(::fileno(from), F_DUPFD_CLOEXEC, STDERR_FILENO + 1))) {
+    : stream_(silenced), formerDestination_(std::make_unique<FileDescriptor>(copyDescriptorOf(silenced))) {
     if (*formerDestination_) {
-        redirect(stream_, destination);
+        silence(stream_);
     }
 }
 
@@ -31,6 +34,14 @@ StreamDiversion::~StreamDiversion() {
     if (*formerDestination_) {
         redirect(stream_, formerDestination_->get());
     }
+}
+
+int divertStandardOutput() {
+    const int former = copyDescriptorOf(stdout);
+    if (::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        silence(stdout);
+    }
+    return former;
 }
 
 } // namespace platform

@@ -13,7 +13,15 @@ protected:
     /// Runs a line of the shell, in which $0 is scorecompiler.
     Outcome shell(const std::string& line) const { return run({"bash", "-c", line, SCORECOMPILER}, folder.path()); }
 
-    Folder folder{{{"songs/a.sheet", "[{c1}]"}, {"bad.sheet", "?"}, {"old.mid", "earlier"}}};
+    /// Keeps even the superuser from writing where the permissions forbid it.
+    const std::string withoutPrivileges = "$(test $EUID = 0 && echo setpriv --bounding-set=-dac_override) ";
+
+    Folder folder{{{"songs/a.sheet", "[{c1}]"},
+                   {"bad.sheet", "?"},
+                   {"old.mid", "earlier"},
+                   {"talks.sheet", R"(using "s.lua"; [{/mod: s/ c1}])"},
+                   {"s.lua", "print('hello') function perform(e) return e end "
+                             "kept = setmetatable({}, {__gc = function() print('late') end})"}}};
 };
 
 TEST_F(CommandLine, AnswersWithTheRightStatusOnTheRightStream) {
@@ -28,6 +36,10 @@ TEST_F(CommandLine, AnswersWithTheRightStatusOnTheRightStream) {
         {"$0", 255, "", "\\[error] missing input file\n"},
         {"$0 --mode json", 255, "\\{\"errorMessage\":\"missing input file\"}\n", ""},
         {"$0 none.sheet", 255, "", "\\[error] src/com/Ostinova.cpp\\([0-9]+\\): resource not found: /.*/none.sheet\n"},
+        {"ln -s /dev/zero z.sheet; $0 z.sheet", 255, "", ".*resource is larger than 128 MiB: /.*/z.sheet\n"},
+        {"ln -s /dev/zero z.chords; echo 'using \"z.chords\";' | $0 /dev/stdin", 255, "",
+         ".*not a regular file: z.chords\n"},
+        {"mkfifo f.lua; echo 'using \"f.lua\";' | $0 /dev/stdin", 255, "", ".*not a regular file: f.lua\n"},
         {"$0 one two", 1, "", "option '--input' cannot be specified more than once\n"},
         {"$0 --begin x", 1, "", "the argument \\('x'\\) for option '--begin' is invalid\n"},
         {"$0 songs/a.sheet --end nan", 255, "", ".*begin and end must be numbers\n"},
@@ -49,9 +61,15 @@ TEST_F(CommandLine, AnswersWithTheRightStatusOnTheRightStream) {
 TEST_F(CommandLine, WritesTheSameFileToEveryKindOfDestination) {
     ASSERT_EQ(shell("$0 --input songs/a.sheet --mode JSON").status, 0);
     const std::string expected = folder.read("a.sheet.mid");
-    for (const char* line : {
+    for (const std::string& line : std::vector<std::string>{
              "$0 songs/a.sheet --output /dev/stdout",
              "$0 songs/a.sheet --output /dev/stdout | cat",
+             "$0 talks.sheet --output /dev/stdout",
+             "$0 talks.sheet --output /dev/stdout 2>&-",
+             "seq 99 >open; exec 3<>open; $0 songs/a.sheet --output /dev/fd/3 && cat <&3",
+             "exec 3<>gone; rm gone; $0 songs/a.sheet --output /dev/fd/3 && cat <&3; ls | grep gone",
+             "seq 99 >songs/b.mid; chmod -w songs; " + withoutPrivileges +
+                 "$0 songs/a.sheet --output songs/b.mid; chmod +w songs; cat songs/b.mid",
              "cat songs/a.sheet | $0 /dev/stdin --output new.mid && cat new.mid",
              "mkfifo pipe && { cat pipe & $0 songs/a.sheet --output pipe; wait; }",
              "chmod 640 old.mid && ln -s old.mid link && $0 songs/a.sheet --output link && "
@@ -69,6 +87,8 @@ TEST_F(CommandLine, AFailureIsReportedAndLeavesEverythingAsItWas) {
         {"$0 songs/a.sheet --output songs", "could not write songs: Is a directory"},
         {"$0 songs/a.sheet --output /dev/full", "could not write /dev/full: No space left on device"},
         {"set -o pipefail; (ulimit -f 0; $0 songs/a.sheet --output old.mid 2>&1) | cat >&2", "old.mid: File too large"},
+        {"set -o pipefail; (ulimit -f 0; $0 songs/a.sheet --output /dev/fd/3 2>&1 3<>old.mid) | cat >&2", "too large"},
+        {"chmod -w old.mid; " + withoutPrivileges + "$0 songs/a.sheet --output old.mid", "old.mid: Permission denied"},
         {"$0 songs/a.sheet --mode json >/dev/full", "could not write to standard output"},
         {"$0 bad.sheet --mode json >/dev/full", "syntax error"},
         {"$0 --help >&-", "could not write to standard output"},
