@@ -4,6 +4,8 @@
 #include "app/Wiring.h"
 #include "com/DeviceConfig.h"
 #include "com/Ostinova.h"
+#include "compiler/modification/BuiltInModifications.h"
+#include "compiler/voicings/BuiltInVoicings.h"
 #include "parser/ConductionSheetParser.h"
 #include "parser/DefinitionParsers.h"
 #include "parser/SheetParser.h"
@@ -17,6 +19,7 @@ constexpr SourceId someSource = 1;
 
 /// Short, and with something for every selector, kind of chord and common drum to find.
 constexpr const char* fixedSheet = R"(
+    using "band.config";
     instrumentSection: both flute vibes;
     [ type: accomp; { /template: pop jazz/ C G7 | /fill: beatFill/ Am9 } ]
     [ instrument: both; { "last"@c8t d-> e~ e /cue: ending/ <c e>2.~ | /signature: 7 8/ \p c2.. } { x1 } ])";
@@ -37,8 +40,11 @@ void addConductions(Document& document, const std::string& text) {
     document.conductionSheets.push_back(parser::ConductionSheetParser::parse(text, someSource));
 }
 
-void addSheet(Document& document, const std::string& text) {
-    const SheetDef sheet = parser::SheetParser::parse(text, someSource);
+SheetDef parseSheet(const std::string& text) {
+    return parser::SheetParser::parse(text, someSource);
+}
+
+void addSheet(Document& document, const SheetDef& sheet) {
     std::ranges::copy(sheet.documentConfigs, std::back_inserter(document.sheetDef.documentConfigs));
     std::ranges::copy(sheet.tracks, std::back_inserter(document.sheetDef.tracks));
 }
@@ -49,8 +55,8 @@ Document readLibrary() {
     addChords(library, read("common.chords"));
     addPitchmap(library, read("drums.pitchmap"));
     addConductions(library, read("swing.conductions"));
-    addSheet(library, read("band.config"));
-    addSheet(library, read("styles.template"));
+    addSheet(library, parseSheet(read("band.config")));
+    addSheet(library, parseSheet(read("styles.template")));
     return library;
 }
 
@@ -66,7 +72,11 @@ public:
         static const Document library = readLibrary();
         DocumentPtr document = real_.parseString("");
         *document = library;
-        addSheet(*document, kind_ == DocumentKind::Sheet ? text : fixedSheet);
+        const SheetDef sheet = parseSheet(kind_ == DocumentKind::Sheet ? text : fixedSheet);
+        if (sheet.documentUsing.usings.empty()) {
+            document->sheetDef = {}; // It defines its own instruments.
+        }
+        addSheet(*document, sheet);
         if (kind_ == DocumentKind::Conductions) {
             addConductions(*document, text);
         } else if (kind_ == DocumentKind::Chords) {
@@ -88,13 +98,13 @@ private:
 struct CheckingWriter : app::IDocumentWriter {
     explicit CheckingWriter(const com::midi::Midi& model) : midi(model) {}
 
-    void write(const Document&) override { checkMidiFile(midi.toBytes()); }
-    void onCompilerError(const com::Exception& error) override { message = error.what(); }
+    void write(const Document&) override { result.noteCount = checkMidiFile(midi.toBytes()); }
+    void onCompilerError(const com::Exception& error) override { result.error = error.what(); }
     void onException(const std::exception&) override { throw; }
     void onUnknownError() override { throw; }
 
     const com::midi::Midi& midi;
-    std::string message;
+    Result result;
 };
 
 /// All of them collect the warnings, which keeps the fuzzer's output readable.
@@ -111,9 +121,12 @@ std::vector<const char*> commandLineFor(const std::string& text) {
 
 } // namespace
 
-std::string compileAndCheck(DocumentKind kind, const std::string& text) {
+Result compileAndCheck(DocumentKind kind, const std::string& text) {
     com::getDeviceConfigs().clear();
     com::Ostinova::instance().clearCache();
+    // Built-in units stand in for the scripts of the examples.
+    com::registerType<compiler::Arpeggio>("echo");
+    com::registerType<compiler::SimpleGuitar>("nearest");
     const auto commandLine = commandLineFor(text);
     CompilerProgramOptions options;
     options.parse(static_cast<int>(commandLine.size()), commandLine.data());
@@ -123,7 +136,7 @@ std::string compileAndCheck(DocumentKind kind, const std::string& text) {
     const auto real = wiring.collaboratorsWith(writer);
     TextParser parser(real.parser, kind, text);
     SheetCompilerProgram({options, real.logger, parser, real.compiler, real.conductor, real.midi, writer}).execute();
-    return writer.message;
+    return writer.result;
 }
 
 } // namespace fuzz

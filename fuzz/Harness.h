@@ -6,9 +6,14 @@ namespace fuzz {
 
 enum class DocumentKind { Sheet, Conductions, Chords, Pitchmap };
 
-/// Takes the text all the way to MIDI bytes, together with fixed documents of the other kinds. Using lines load
-/// nothing, so no Lua runs. Returns the message of an ordinary error, or an empty text for a sound file; throws for
-/// any other outcome. The length of the text chooses among several command lines.
-std::string compileAndCheck(DocumentKind kind, const std::string& text);
+struct Result {
+    std::string error; ///< Empty for a sound file.
+    int noteCount = 0;
+};
+
+/// Takes the text all the way to MIDI bytes, together with fixed documents of the other kinds. Any using line stands
+/// for the band and styles of the examples, and no Lua runs. Throws for any outcome but a sound file or an ordinary
+/// error. The length of the text chooses among several command lines.
+Result compileAndCheck(DocumentKind kind, const std::string& text);
 
 } // namespace fuzz

@@ -70,7 +70,8 @@ bool checkMetaEvent(Reader& track) {
     return type == 0x2F;
 }
 
-void checkTrack(Reader track) {
+int checkTrack(Reader track) {
+    int noteCount = 0;
     std::array<int, std::size_t{16} * 128> sounding{};
     for (bool hasEnded = false; !hasEnded;) {
         track.quantity();
@@ -86,21 +87,25 @@ void checkTrack(Reader track) {
             track.dataByte();
         }
         notes = std::max(notes + (type == 0x9 ? 1 : 0) - (type == 0x8 ? 1 : 0), 0);
+        noteCount += type == 0x9 ? 1 : 0;
     }
     require(track.isAtEnd(), "a track goes on after its end");
     require(std::ranges::max(sounding) == 0, "a note is stuck");
+    return noteCount;
 }
 
 } // namespace
 
-void checkMidiFile(std::string_view bytes) {
+int checkMidiFile(std::string_view bytes) {
     Reader file(bytes);
     Reader header = file.chunk("MThd");
     require(header.number(2) == 1, "the format is not 1");
+    int noteCount = 0;
     for (std::uint32_t tracks = header.number(2); tracks > 0; --tracks) {
-        checkTrack(file.chunk("MTrk"));
+        noteCount += checkTrack(file.chunk("MTrk"));
     }
     require(file.isAtEnd(), "the file goes on after its last track");
+    return noteCount;
 }
 
 } // namespace fuzz

@@ -1,8 +1,11 @@
 #include "Harness.h"
 #include "MidiFileCheck.h"
+#include "com/Ostinova.h"
 #include "support/Errors.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace fuzz {
 namespace {
@@ -34,10 +37,28 @@ TEST(Findings, EndInASoundFileOrAnOrdinaryError) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
-        const std::string error = compileAndCheck(row.kind, row.text);
+        const std::string error = compileAndCheck(row.kind, row.text).error;
         EXPECT_THAT(error, testing::EndsWith(row.error));
         EXPECT_EQ(error.empty(), row.error.empty());
     }
+}
+
+TEST(Harness, TakesEverySeedToAFileWithNotes) {
+    using enum DocumentKind;
+    const std::map<std::string, DocumentKind> kinds = {
+        {".sheet", Sheet}, {".conductions", Conductions}, {".chords", Chords}, {".pitchmap", Pitchmap}};
+    std::set<DocumentKind> seeded;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(EXAMPLES)) {
+        const std::filesystem::path& seed = entry.path();
+        const auto kind = kinds.find(seed.extension());
+        for (int blanks = 0; kind != kinds.end() && blanks < 4; ++blanks) { // For each of the command lines.
+            const Result result = compileAndCheck(kind->second, com::Ostinova::readResource(seed) + times(blanks, " "));
+            EXPECT_EQ(result.error, "") << seed;
+            EXPECT_GT(result.noteCount, 0) << seed;
+            seeded.insert(kind->second);
+        }
+    }
+    EXPECT_EQ(seeded.size(), kinds.size());
 }
 
 TEST(MidiFileCheck, FindsWhatItIsThereToFind) {
