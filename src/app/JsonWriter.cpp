@@ -48,9 +48,9 @@ std::string JsonWriter::writeMidiObject(const Document& document) const {
 void JsonWriter::writeEventInfosArray(std::string& text) const {
     text += "[\n";
     const char* separator = "";
-    timeline_.forEachSegment([&](com::Ticks begin, const EventInfos& infos) {
+    timeline_.forEachSegment([&](double begin, const EventInfos& infos) {
         text += std::exchange(separator, ", ");
-        text += writeEventInfos(com::toQuarters(begin), std::nullopt, infos);
+        text += writeEventInfos(begin, std::nullopt, infos);
     });
     text += "]";
 }

@@ -12,7 +12,32 @@ using com::Ticks;
 using Span = icl::right_open_interval<Ticks>;
 
 struct TimelineVisitor::Timeline : icl::interval_map<Ticks, EventInfos, icl::partial_absorber, std::less,
-                                                     icl::inplace_plus, icl::inter_section, Span> {};
+                                                     icl::inplace_plus, icl::inter_section, Span> {
+    /// The edge of a segment that is at the same time, or else the position. So rounding error cuts no slivers.
+    Ticks edgeAt(Ticks position) const {
+        const Ticks tolerance = com::toleranceAt(std::abs(position));
+        if (const auto segment = lower_bound(Span(position - tolerance, position + tolerance)); segment != end()) {
+            for (const Ticks edge : {segment->first.lower(), segment->first.upper()}) {
+                if (com::isSameTime(edge, position)) {
+                    return edge;
+                }
+            }
+        }
+        return position;
+    }
+};
+
+namespace {
+
+/// In quarters, and to the last digit as an event that begins there has it.
+double beginTimeOf(const Span& span, const EventInfos& infos) {
+    const double edge = com::toQuarters(span.lower());
+    const auto distance = [edge](const EventInfo& info) { return std::abs(info.beginTime - edge); };
+    const double nearest = std::ranges::min_element(infos, {}, distance)->beginTime;
+    return com::isSameTime(com::toTicks(nearest), span.lower()) ? nearest : edge;
+}
+
+} // namespace
 
 TimelineVisitor::TimelineVisitor() : timeline_(std::make_unique<Timeline>()) {}
 
@@ -32,12 +57,12 @@ void TimelineVisitor::visitSheetEvent(compiler::IContext& context, const documen
     const int endPosition = event.sourcePositionEnd == documentModel::unknownPosition ? -1 : event.sourcePositionEnd;
     const EventInfo info{event.sourcePositionBegin, endPosition, event.sourceId, com::toQuarters(begin),
                          com::toQuarters(end)};
-    timeline_->add({Span(com::withoutRoundingError(begin), com::withoutRoundingError(end)), {info}});
+    timeline_->add({Span(timeline_->edgeAt(begin), timeline_->edgeAt(end)), {info}});
 }
 
-void TimelineVisitor::forEachSegment(const std::function<void(Ticks, const EventInfos&)>& visit) const {
+void TimelineVisitor::forEachSegment(const std::function<void(double, const EventInfos&)>& visit) const {
     for (const auto& [span, infos] : *timeline_) {
-        visit(span.lower(), infos);
+        visit(beginTimeOf(span, infos), infos);
     }
 }
 

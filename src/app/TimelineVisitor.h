@@ -33,8 +33,8 @@ public:
     void beginCompile() override;
     void visitSheetEvent(compiler::IContext& context, const documentModel::Event& event) override;
 
-    /// In ascending order.
-    void forEachSegment(const std::function<void(com::Ticks begin, const EventInfos&)>& visit) const;
+    /// In ascending order. The begin is in quarters.
+    void forEachSegment(const std::function<void(double begin, const EventInfos&)>& visit) const;
     /// The same pointer throughout one segment; null where nothing sounds.
     const EventInfos* findSegment(com::Ticks position) const;
 

@@ -52,7 +52,7 @@ private:
     compiler::SheetNavigator navigator_;
     compiler::Preprocessor preprocessor_{eventRenderer_, navigator_};
     compiler::Compiler compiler_{eventRenderer_, templateRenderer_, preprocessor_, *logger_};
-    conductor::ConductionsPerformer conductor_{*midi_, *document_};
+    conductor::ConductionsPerformer conductor_{*midi_, *document_, eventInformation_};
 };
 
 } // namespace app

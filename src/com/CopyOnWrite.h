@@ -3,6 +3,8 @@
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 #include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
+#include <memory>
+
 namespace com {
 
 /// A value that takes the room of one pointer, costs nothing while it is T{}, and is shared by copies until one of
@@ -19,7 +21,7 @@ public:
 
     T& edit() {
         if (!shared_ || shared_->use_count() > 1) {
-            shared_.reset(shared_ ? new Shared(*shared_) : new Shared());
+            shared_.reset((shared_ ? std::make_unique<Shared>(*shared_) : std::make_unique<Shared>()).release());
         }
         return shared_->value;
     }

@@ -47,10 +47,24 @@ constexpr Ticks barLength(int numerator, int denominator) {
 /// The longest time that a MIDI file can hold between two events.
 inline constexpr Ticks maxDeltaTime = 0xFFFFFFF;
 
-/// Rounds to a millionth of a tick, so that positions that differ only by floating-point error become equal.
+/// Rounds to a millionth of a tick, which makes 0 of a distance that is only floating-point error. Never compare two
+/// results: however close two positions are, a step can lie between them. That is what isSameTime is for.
 inline Ticks withoutRoundingError(Ticks position) {
     constexpr double stepsPerTick = 1e6;
     return std::rint(position * stepsPerTick) / stepsPerTick;
+}
+
+/// The most by which floating-point error and rounding set two equal positions apart. It is less than any note lasts.
+inline Ticks toleranceAt(Ticks position) {
+    return std::max(1.5e-6, 4 * std::numeric_limits<Ticks>::epsilon() * position);
+}
+
+inline bool isSameTime(Ticks a, Ticks b) {
+    return std::abs(a - b) <= toleranceAt(std::min(std::abs(a), std::abs(b)));
+}
+
+inline bool isEarlier(Ticks a, Ticks b) {
+    return a < b && !isSameTime(a, b);
 }
 
 /// No note is shorter. A note-off at the very position of its note-on would be sent first, and leave the note stuck.

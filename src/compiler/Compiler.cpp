@@ -55,6 +55,7 @@ void Compiler::renderChordTracks(std::vector<Track>& tracks) {
         if (getTrackKind(track) == TrackKind::Accomp) {
             context_.setChordTrackTarget();
             rewind(context_.getCurrentVoiceMetaData());
+            context_.getCompilerVisitor().visitChordTrack(context_);
             renderVoice(track.voices.front());
             templateRenderer_.render(track);
             release(track);

@@ -25,6 +25,7 @@ public:
         tell(&ICompilerVisitor::beginRenderPitch, pitch);
     }
     void endRenderPitch() override { tell(&ICompilerVisitor::endRenderPitch); }
+    void visitChordTrack(IContext& context) override { tell(&ICompilerVisitor::visitChordTrack, context); }
     void beginTemplateEvent() override { tell(&ICompilerVisitor::beginTemplateEvent); }
     void visitChordRendering(const documentModel::Event& chordEvent, const documentModel::ChordDef& chordDef) override {
         tell(&ICompilerVisitor::visitChordRendering, chordEvent, chordDef);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/midi/Event.h"
+#include "com/midi/BarCounter.h"
 #include "documentModel/objects/ChordDef.h"
 #include "documentModel/objects/Event.h"
 
@@ -30,6 +30,7 @@ struct EventInformation : documentModel::ASheetObjectWithSourceInfo {
     documentModel::Alias pitchAlias;
     com::CopyOnWrite<documentModel::EventDetails> details;  ///< Of the sheet event: its tags, text and arguments.
     std::shared_ptr<const ChordRenderInfo> chordRenderInfo; ///< Null unless the event was a template's degree.
+    const com::midi::BarCounter* chordTrackBars = nullptr;  ///< Null unless a template has played the event.
     const InstrumentNames* instrument = nullptr;
     double beat = 0; ///< Quarters since the bar began.
     int expression = 0;

@@ -19,6 +19,8 @@ void EventInformationServer::beginCompile() {
     records_.clear();
     recordsById_.clear();
     cues_.clear();
+    chordTrackBars_.clear();
+    chordTrackId_.reset();
     instruments_ = {InstrumentNames()};
     current_ = {};
     current_.instrument = &*instruments_.begin();
@@ -38,11 +40,21 @@ void EventInformationServer::visitInstrument(const std::string& instrumentName, 
     }
 }
 
+void EventInformationServer::visitChordTrack(IContext& context) {
+    chordTrackBars_.emplace_back();
+    chordTrackId_ = context.getTrackId();
+}
+
 void EventInformationServer::visitChordRendering(const documentModel::Event& chordEvent,
                                                  const documentModel::ChordDef& chordDef) {
     if (isRecording_) {
         current_.chordRenderInfo = std::make_shared<ChordRenderInfo>(ChordRenderInfo{chordEvent, &chordDef});
     }
+}
+
+void EventInformationServer::endTemplateEvent() {
+    current_.chordRenderInfo.reset();
+    current_.chordTrackBars = nullptr;
 }
 
 void EventInformationServer::visitMidiEvent(IContext& context, const com::midi::Event& event) {
@@ -51,6 +63,9 @@ void EventInformationServer::visitMidiEvent(IContext& context, const com::midi::
     }
     if (event.metaEventType() == com::midi::MetaEventType::CuePoint) {
         cues_[std::string(event.metaData().begin(), event.metaData().end())] = event.absPosition;
+    }
+    if (event.metaEventType() == com::midi::MetaEventType::TimeSignature && context.getTrackId() == chordTrackId_) {
+        chordTrackBars_.back().changeSignature(event);
     }
     const VoiceMetaData& voice = context.getCurrentVoiceMetaData();
     current_.expression = voice.expression;
@@ -65,7 +80,8 @@ void EventInformationServer::visitMidiEvent(IContext& context, const com::midi::
 
 bool EventInformationServer::repeatsLastRecord() const {
     const auto circumstances = [](const EventInformation& record) {
-        return std::tie(record.pitchAlias, record.chordRenderInfo, record.instrument, record.beat, record.expression);
+        return std::tie(record.pitchAlias, record.chordRenderInfo, record.chordTrackBars, record.instrument,
+                        record.beat, record.expression);
     };
     return !records_.empty() && isSameSheetEvent(records_.back(), current_) &&
            &*records_.back().details == &*current_.details && circumstances(records_.back()) == circumstances(current_);

@@ -22,8 +22,10 @@ public:
     void visitMidiEvent(IContext& context, const com::midi::Event& event) override;
     void beginRenderPitch(const documentModel::PitchDef& pitch) override { current_.pitchAlias = pitch.alias; }
     void endRenderPitch() override { current_.pitchAlias = {}; }
+    void visitChordTrack(IContext& context) override;
+    void beginTemplateEvent() override { current_.chordTrackBars = &chordTrackBars_.back(); }
     void visitChordRendering(const documentModel::Event& chordEvent, const documentModel::ChordDef& chordDef) override;
-    void endTemplateEvent() override { current_.chordRenderInfo.reset(); }
+    void endTemplateEvent() override;
 
     const EventInformation* getEventInformation(const com::midi::Event& event) const override;
     const EventInformation*
@@ -43,6 +45,8 @@ private:
     std::deque<const EventInformation*> recordsById_; ///< From firstId_ on.
     std::set<InstrumentNames> instruments_;
     std::unordered_map<std::string, com::Ticks> cues_;
+    std::deque<com::midi::BarCounter> chordTrackBars_; ///< One for each chord track so far.
+    std::optional<int> chordTrackId_;
 };
 
 } // namespace compiler

@@ -28,6 +28,8 @@ public:
     virtual void beginRenderPitch(const documentModel::PitchDef& pitch) = 0;
     virtual void endRenderPitch() = 0;
 
+    /// Before a chord track is rendered into the context's current track. Its templates follow it.
+    virtual void visitChordTrack(IContext& context) = 0;
     virtual void beginTemplateEvent() = 0;
     /// The template event at hand takes its pitches from this chord.
     virtual void visitChordRendering(const documentModel::Event& chordEvent,
@@ -46,6 +48,7 @@ public:
     void visitMidiEvent(IContext&, const com::midi::Event&) override {}
     void beginRenderPitch(const documentModel::PitchDef&) override {}
     void endRenderPitch() override {}
+    void visitChordTrack(IContext&) override {}
     void beginTemplateEvent() override {}
     void visitChordRendering(const documentModel::Event&, const documentModel::ChordDef&) override {}
     void endTemplateEvent() override {}

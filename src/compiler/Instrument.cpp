@@ -26,6 +26,23 @@ void MidiInstrumentDef::renderEvents(ASheetEventRenderer& renderer, PerformedEve
     }
 }
 
+bool MidiInstrumentDef::playsOn(int other) const {
+    return (channel % com::midi::channelCount - other) % com::midi::channelCount == 0;
+}
+
+std::optional<std::size_t> MidiInstrumentDef::findMemberOn(int wanted, const IContext&) const {
+    return playsOn(wanted) ? std::optional<std::size_t>(0) : std::nullopt;
+}
+
+std::optional<std::size_t> InstrumentSectionDef::findMemberOn(int channel, const IContext& context) const {
+    for (std::size_t index = members.size(); index-- > 0;) {
+        if (findMember(context, members[index]).playsOn(channel)) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
 MidiInstrumentDef& InstrumentSectionDef::findMember(const IContext& context, const std::string& member) const {
     if (member == name) {
         throw Exception("instrumentSection '" + name + "' can not reference to it self");

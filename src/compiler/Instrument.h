@@ -4,6 +4,7 @@
 #include "documentModel/objects/Event.h"
 
 #include <map>
+#include <optional>
 
 namespace compiler {
 
@@ -34,6 +35,8 @@ public:
     /// The instrument whose channel applies now. A section has one only while it lets a member play.
     virtual const MidiInstrumentDef* getActiveInstrument() const = 0;
     virtual std::size_t getActiveMemberIndex() const { return 0; }
+    /// The index of the last member that plays on the channel. An instrument is its own only member.
+    virtual std::optional<std::size_t> findMemberOn(int channel, const IContext& context) const = 0;
 };
 
 /// A program with its bank. A negative bank byte is not sent.
@@ -53,6 +56,8 @@ public:
     void renderEvents(ASheetEventRenderer& renderer, documentModel::PerformedEvents& events,
                       const std::string& sectionName) override;
     const MidiInstrumentDef* getActiveInstrument() const override { return this; }
+    std::optional<std::size_t> findMemberOn(int wanted, const IContext& context) const override;
+    bool playsOn(int other) const;
 };
 
 /// Several instruments that all play every note.
@@ -65,6 +70,7 @@ public:
                       const std::string& sectionName) override;
     const MidiInstrumentDef* getActiveInstrument() const override { return activeInstrument_; }
     std::size_t getActiveMemberIndex() const override { return activeMemberIndex_; }
+    std::optional<std::size_t> findMemberOn(int channel, const IContext& context) const override;
 
 private:
     MidiInstrumentDef& findMember(const IContext& context, const std::string& member) const;

@@ -10,8 +10,15 @@ namespace compiler {
 /// This many events are eight million notes.
 inline constexpr std::size_t maxEventCount = 1 << 24;
 
+/// Out of line, like com::raise.
+[[noreturn, gnu::noinline, gnu::cold]] inline void throwTooManyEvents(com::ThrowSite site) {
+    throw Exception("the piece has more than " + std::to_string(maxEventCount) + " events", site);
+}
+
 inline void checkEventCount(std::size_t count, com::ThrowSite site = com::ThrowSite()) {
-    com::require<Exception>(count <= maxEventCount, "the piece has more than 16777216 events", site);
+    if (count > maxEventCount) {
+        throwTooManyEvents(site);
+    }
 }
 
 } // namespace compiler

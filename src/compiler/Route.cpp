@@ -18,12 +18,14 @@ public:
     /// A repeat end without a repeat begin goes back to the start.
     RouteBuilder() { route_.emplace_back(Marker{markerName(0)}); }
 
-    Route takeRoute() { return std::move(route_); }
+    Route takeRoute() {
+        closeVoltaGroup();
+        return std::move(route_);
+    }
 
     void add(const Event& event) {
         if (event.isCommand("jump")) {
-            const auto jump = readCommand<Jump>(event);
-            route_.emplace_back(JumpInfo{jump->getTarget(), event, jump->getIgnore(), jump->getRepeat()});
+            route_.emplace_back(JumpInfo{.source = event, .unread = &event});
             return;
         }
         route_.emplace_back(&event);
@@ -36,16 +38,14 @@ public:
     }
 
 private:
-    /// The jumps to all later voltas of a group stand at the start of its first, the highest first. The one to volta n
-    /// lets n - 1 arrivals pass.
+    /// The jump to volta n lets n - 1 arrivals pass.
     void addVolta(const Event& barLine) {
         if (barLine.tags().empty()) {
             return;
         }
         const int volta = com::Parameter{.strValue = *barLine.tags().begin()}.value<int>();
         if (volta == 1 && lastVolta_ > 1) {
-            ++voltaGroup_;
-            lastVolta_ = 0;
+            closeVoltaGroup();
         }
         if (volta != lastVolta_ + 1) {
             throw Exception("volta sequence is out of order with value '" + std::to_string(volta) + "'", barLine);
@@ -55,9 +55,17 @@ private:
         } else {
             const std::string name = markerName(volta, voltaGroup_);
             route_.emplace_back(Marker{name});
-            route_.emplace(route_.begin() + firstVoltaStart_, JumpInfo{name, barLine, volta - 1});
+            voltaJumps_.push_back({name, barLine, volta - 1});
         }
         lastVolta_ = volta;
+    }
+
+    /// The jumps to all later voltas of a group stand at the start of its first, the highest first.
+    void closeVoltaGroup() {
+        route_.insert(route_.begin() + firstVoltaStart_, voltaJumps_.rbegin(), voltaJumps_.rend());
+        voltaJumps_.clear();
+        ++voltaGroup_;
+        lastVolta_ = 0;
     }
 
     void addRepeatSigns(const Event& barLine) {
@@ -75,9 +83,19 @@ private:
     int voltaGroup_ = 1;
     int lastVolta_ = 0;
     std::ptrdiff_t firstVoltaStart_ = 0;
+    std::vector<JumpInfo> voltaJumps_;
 };
 
 } // namespace
+
+void JumpInfo::read() {
+    if (unread) {
+        const auto jump = readCommand<Jump>(*std::exchange(unread, nullptr));
+        to = jump->getTarget();
+        ignore = jump->getIgnore();
+        repeat = jump->getRepeat();
+    }
+}
 
 bool isNavigation(const Event& event) {
     if (event.type == Event::EOB) {

@@ -102,6 +102,16 @@ void SheetEventRenderer::handleMetaEvent(const Event& event) {
 }
 
 void SheetEventRenderer::renderNoteEvent(const Event& event) {
+    try {
+        performNote(event);
+    } catch (const Exception&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw Exception(error.what()); // Only this kind shows the note at which a script, or its result, has failed.
+    }
+}
+
+void SheetEventRenderer::performNote(const Event& event) {
     VoiceMetaData& voice = context_.getCurrentVoiceMetaData();
     const int standingExpression = voice.expression;
     context_.setExpression(std::exchange(voice.expressionPlayedOnce, 0));

@@ -56,6 +56,7 @@ private:
     void renderSingleEvent(const documentModel::Event& event);
     void renderGroup(const documentModel::Event& group);
     void renderNoteEvent(const documentModel::Event& event);
+    void performNote(const documentModel::Event& event);
     void onWarning(const std::string& message);
 
     IContext& context_;

@@ -68,6 +68,7 @@ std::vector<const Event*> processJumps(Route route, std::size_t& eventCount) {
         if (const auto* event = std::get_if<const Event*>(&route[index])) {
             played.push_back(*event);
         } else if (auto* jump = std::get_if<JumpInfo>(&route[index])) {
+            jump->read();
             const std::size_t target = targetOf(*jump, markers);
             index = arriveAt(*jump, target > index) ? target : index;
         }

@@ -98,13 +98,25 @@ Notes notesOf(com::midi::Midi& midi) {
     return notes;
 }
 
+/// A template's own track lacks the signatures of the bars that it sat out.
+void countTemplateBarsByChordTrack(Notes& notes, const compiler::IEventInformationServer& eventInformation) {
+    for (SelectedEvent& note : notes) {
+        if (const auto* origin = eventInformation.getEventInformation(*note.noteOn); origin && origin->chordTrackBars) {
+            note.barPosition = origin->chordTrackBars->barsAt(note.noteOn->absPosition);
+        }
+    }
+}
+
 } // namespace
 
 void ConductionsPerformer::perform() {
     if (document_.conductionSheets.empty()) {
         return;
     }
-    const Notes notes = notesOf(midi_);
+    Notes notes = notesOf(midi_);
+    if (!midi_.midiConfig.skipMetaEvents) { // Without them no track has a signature.
+        countTemplateBarsByChordTrack(notes, eventInformation_);
+    }
     std::vector<Collection> collections;
     int ruleNumber = 0;
     for (const ConductionSheetDef& sheet : document_.conductionSheets) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "com/midi/Midi.h"
+#include "compiler/EventInformation.h"
 #include "documentModel/Document.h"
 
 namespace conductor {
@@ -16,14 +17,16 @@ public:
 
 class ConductionsPerformer : public IConductionsPerformer {
 public:
-    ConductionsPerformer(com::midi::Midi& midi, const documentModel::Document& document)
-        : midi_(midi), document_(document) {}
+    ConductionsPerformer(com::midi::Midi& midi, const documentModel::Document& document,
+                         const compiler::IEventInformationServer& eventInformation)
+        : midi_(midi), document_(document), eventInformation_(eventInformation) {}
 
     void perform() override;
 
 private:
     com::midi::Midi& midi_;
     const documentModel::Document& document_;
+    const compiler::IEventInformationServer& eventInformation_;
 };
 
 } // namespace conductor

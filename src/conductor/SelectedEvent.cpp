@@ -1,44 +1,13 @@
 #include "conductor/SelectedEvent.h"
 
+#include "com/midi/BarCounter.h"
+
 #include <unordered_map>
 
 namespace conductor {
 namespace {
 
-using com::Ticks;
 using namespace com::midi;
-
-/// Counts the bars of a track by its time signatures. The voices of a track follow each other in its list, so time
-/// starts again with each of them.
-class BarCounter {
-public:
-    void changeSignature(const Event& event) {
-        const auto [numerator, denominator] = Event::decodeTimeSignature(event.metaData());
-        const Change change{event.absPosition, barsAt(event.absPosition), com::barLength(numerator, denominator)};
-        changes_.erase(firstChangeAfter(event.absPosition), changes_.end());
-        changes_.push_back(change);
-    }
-
-    double barsAt(Ticks position) const {
-        const Change& inForce = *std::prev(firstChangeAfter(position));
-        const double bars = inForce.bars + (position - inForce.position) / inForce.barLength;
-        const double barLine = std::rint(bars);
-        return com::withoutRoundingError((bars - barLine) * inForce.barLength) == 0 ? barLine : bars;
-    }
-
-private:
-    struct Change {
-        Ticks position = 0;
-        double bars = 0;
-        Ticks barLength = com::n1;
-    };
-
-    std::vector<Change>::const_iterator firstChangeAfter(Ticks position) const {
-        return std::ranges::upper_bound(changes_, position, {}, &Change::position);
-    }
-
-    std::vector<Change> changes_{1};
-};
 
 /// The latest note-on and note-off of one key and channel. Of a run of one kind at the end, the first counts.
 class LatestNote {

@@ -52,6 +52,10 @@ bool Stack::isTable() const {
     return lua_istable(state_, -1);
 }
 
+bool Stack::isString() const {
+    return lua_type(state_, -1) == LUA_TSTRING;
+}
+
 std::optional<std::string_view> Stack::text() const {
     std::size_t size = 0;
     const char* characters = lua_tolstring(state_, -1, &size);

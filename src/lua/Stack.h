@@ -46,6 +46,7 @@ public:
 
     // The value on top.
     bool isTable() const;
+    bool isString() const;
     /// A string or a number as text, which is valid until the value is popped.
     std::optional<std::string_view> text() const;
     /// 0 for what is no whole number.

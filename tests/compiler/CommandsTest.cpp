@@ -72,6 +72,7 @@ TEST(Commands, RefuseWhatMakesNoSense) {
         {"tempo 0", "tempo: 0;", "the tempo must be a positive number"},
         {"a tempo in words", voice("/tempo: fast/ c1"), "the tempo must be a positive number"},
         {"signature 4/0", voice("/signature: 4 0/ c1"), "invalid signature 4/0"},
+        {"signature 0/4", voice("/signature: 0 4/ c1"), "invalid signature 0/4"},
         {"signature 256/4", voice("/signature: 256 4/ c1"), "invalid signature 256/4"},
         {"half a signature", voice("/signature: 4/ c1"), "missing value for: lower"},
         {"a signature outside a voice", "signature: 3 4;", "this command needs a voice"},

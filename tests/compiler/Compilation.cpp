@@ -1,5 +1,7 @@
 #include "Compilation.h"
 
+#include "com/Hash.h"
+
 #include <boost/algorithm/string.hpp>
 
 #include <list>
@@ -32,6 +34,10 @@ Compilation::Compilation(const std::string& sheet, const Files& sideDocuments, c
     outcome = run(command, folder.path());
     boost::replace_all(outcome.out, folder.path(), ".");
     boost::replace_all(outcome.err, folder.path(), ".");
+    for (const auto& [name, text] : files) {
+        boost::replace_all(outcome.out, "Id\":" + std::to_string(com::stableHash(folder / name)),
+                           "Id\":\"" + name + '"');
+    }
     if (folder.has("a.sheet.mid")) {
         EXPECT_EQ(outcome.status, 0) << "a failed run has left a file";
         readListing(midicsv(folder / "a.sheet.mid"));
@@ -51,6 +57,9 @@ void Compilation::readListing(const std::string& listing) {
             if (line.kind == "Note_on_c") {
                 notes.push_back(lines_.size());
             } else if (!notes.empty()) {
+                EXPECT_FALSE(lines_[notes.front()].quarter < line.quarter &&
+                             lines_[notes.back()].quarter == line.quarter)
+                    << "the end of one note silences the next: " << row;
                 lines_[notes.front()].end = line.quarter;
                 notes.pop_front();
             }
@@ -76,12 +85,12 @@ std::string Compilation::join(const std::string& kind, const Describe& describe)
 std::string Compilation::notes() const {
     return join("Note_on_c", [](const Line& note) {
         const std::string channel = note.values[0] == "0" ? "" : "/" + note.values[0];
-        return note.values[1] + channel + "@" + toText(note.quarter) + "-" + toText(note.end);
+        return note.key() + channel + "@" + toText(note.quarter) + "-" + toText(note.end);
     });
 }
 
 std::string Compilation::keys() const {
-    return join("Note_on_c", [](const Line& note) { return note.values[1]; });
+    return join("Note_on_c", [](const Line& note) { return note.key(); });
 }
 
 std::string Compilation::velocities() const {

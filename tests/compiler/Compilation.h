@@ -6,16 +6,17 @@
 
 namespace test {
 
-/// A sheet, "a.sheet", run through the real scorecompiler and read back by midicsv. Any note that is left sounding
-/// fails the test. The sheet can use the side documents given, and "std.chords" and "std.config", which defines the
-/// instruments a, b and c on the channels 1, 2 and 3, and the section ab.
+/// A sheet, "a.sheet", run through the real scorecompiler and read back by midicsv. Any note that is left sounding,
+/// or switched off as it starts, fails the test. The sheet can use the side documents given, and "std.chords" and
+/// "std.config", which defines the instruments a, b and c on the channels 1, 2 and 3, and the section ab.
 class Compilation {
 public:
     explicit Compilation(const std::string& sheet, const Files& sideDocuments = {}, const Command& options = {});
 
-    Outcome outcome; ///< With "." in place of the temporary folder.
+    Outcome outcome; ///< With "." in place of the temporary folder, and its file's name in place of a source id.
 
     /// "60@0-1 62@1-2.5": key, start and end in quarters, by track and then by start. Off channel 0: "60/2@0-1".
+    /// The key of a note with velocity 0 stands in parentheses, here and in keys().
     std::string notes() const;
     std::string keys() const;
     std::string velocities() const;
@@ -29,6 +30,8 @@ private:
         std::string kind;
         std::vector<std::string> values;
         double end = -1; ///< Of a note-on.
+
+        std::string key() const { return values[2] == "0" ? "(" + values[1] + ")" : values[1]; }
     };
 
     void readListing(const std::string& listing);

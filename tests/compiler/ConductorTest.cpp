@@ -27,7 +27,30 @@ TEST(Conductor, SelectsByTime) {
                   selects("toPosition(@waltz)", bars, "1 1 0 0 0"),
                   selects("fromPosition(@none), toPosition(@none)", bars, "0 0 0 0 0"),
                   selects("onBar(2)", "[{c1 | c | /signature: 2 4/ c2} {e1 | e | /signature: 2 4/ e2}]", "0 0 1 1 0 0"),
+                  selects("onBar(2)", "[{/signature: 2 4/ c2 | c | c}] [{e2 e | e1}]", "0 1 0 0 0 1"),
               });
+}
+
+TEST(Conductor, CountsATemplatesBarsByItsChordTrack) {
+    const auto chart = [](const std::string& chords) {
+        return R"(using "std.chords"; [type: template; name: a; {I2. V4}] [type: template; name: b; {I2 V4 V}])"
+               "[type: accomp; {" +
+               chords + "}]";
+    };
+    const std::string joinsLater = chart("/signature: 3 4/ /template: a/ C | C | /template: b/ C | C |");
+    Case withoutSignatures = selects("onBar(3)", joinsLater, "0 0 0 0 1 1 1");
+    withoutSignatures.options = {"--nometa"};
+    expectAll(
+        &Compilation::velocities,
+        {
+            selects("onBar(3)", joinsLater, "0 0 0 1 1 0 0"),
+            withoutSignatures,
+            selects("onBar(3)", chart("/signature: 2 4/ C | C | /signature: 4 4/ /fill: b/ C |"), "0 0 0 1 1 1 1 1"),
+            selects("onBar(3)", chart("C | /template: b/ /signature: 1 4/ C | /signature: 4 4/ /template: a/ C |"),
+                    "0 0 1 1 0"),
+            selects("onBar(2)", chart("/signature: 2 4/ r | C |}] [type: accomp; {/template: b/ C | C |"),
+                    "1 0 0 0 1 1 1"),
+        });
 }
 
 TEST(Conductor, IsNotMisledByRoundingError) {
@@ -37,6 +60,8 @@ TEST(Conductor, IsNotMisledByRoundingError) {
                                             selects("onBar(4) fromPosition(12)", triplets, "1 1 1 1 1"),
                                             selects("toBar(3), toPosition(12)", triplets, "0 0 0 0 0"),
                                             selects("fromBeat(4/3) toBeat(2)", triplets, "0 1 1 1 0"),
+                                            selects("fromPosition(3)", voice("r8t r r r r r r r r c4"), "1"),
+                                            selects("fromBeat(4)", voice("r8t r r r r r r r r c4"), "1"),
                                         });
 }
 
@@ -74,8 +99,16 @@ TEST(Conductor, ChangesVelocities) {
               });
 }
 
+TEST(Conductor, ALaterDocumentWins) {
+    const Files rules = {{"1.conductions", "pitch(e) {velocity = 3;} all() {velocity = 1;}"},
+                         {"2.conductions", "pitch(d) {velocity = 2;}"}};
+    EXPECT_EQ(Compilation(R"(using "1.conductions"; using "2.conductions"; [{c2 d}])", rules).velocities(), "1 2");
+}
+
 TEST(Conductor, MovesNotes) {
     const std::string notes = voice("/instrument: a/ c4 d2 r4");
+    Case beforeTheCut = conducted("onBeat(1) {timeOffset += 2;}", notes, "60/1@0.5-1.5");
+    beforeTheCut.options = {"--begin", "1.5"};
     expectAll(&Compilation::notes,
               {
                   conducted("pitch(c) {pitch += 12;} pitch(d) {pitch += 100;}", notes, "72/1@0-1 127/1@1-3"),
@@ -84,6 +117,8 @@ TEST(Conductor, MovesNotes) {
                             "60/1@0.25-1.25 62/1@2-3"),
                   conducted("pitch(d), onBeat(2) {timeOffset += 1;}", notes, "60/1@0-1 62/1@3-5"),
                   conducted("all() {timeOffset -= 2;}", notes, "60/1@0-0 62/1@0-1"),
+                  beforeTheCut,
+                  conducted("all() {duration -= 1/4;}", notes, "60/1@0-0.75 62/1@1-2.75"),
                   conducted("all() {duration = 0;}", notes, "60/1@0-0 62/1@1-1"),
                   conducted("onBeat(2) {pitch += 1;}", voice("c4~ /instrument: ab/ d c2"),
                             "60@0-4 63/1@1-2 63/2@1-2 60/2@2-4"),

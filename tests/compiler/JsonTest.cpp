@@ -7,45 +7,78 @@
 namespace test {
 namespace {
 
-/// What the mode prints, which must be exactly one JSON value in UTF-8. Ids that differ from run to run become #.
+/// What the mode prints, which must be exactly one JSON value in UTF-8. The process id becomes #.
 std::string print(const std::string& mode, const std::string& sheet, const Files& sideDocuments = {}, int status = 0) {
     const Outcome outcome = Compilation(sheet, sideDocuments, {"--mode", mode}).outcome;
     EXPECT_EQ(outcome.status, status);
     rapidjson::Document json;
     EXPECT_FALSE(json.Parse<rapidjson::kParseValidateEncodingFlag>(outcome.out.c_str()).HasParseError()) << outcome.out;
-    return std::regex_replace(outcome.out, std::regex(R"re((pid|ourceId)":\d+)re"), "$1\":#");
+    return std::regex_replace(outcome.out, std::regex(R"re(pid":\d+)re"), "pid\":#");
+}
+
+/// "0.0: 0.0-2.0@5 ...": each segment's time, then the begin, end and position of its entries, with the file unless it
+/// is the sheet.
+std::vector<std::string> timeLine(const std::string& sheet, const Files& sideDocuments = {}) {
+    const std::regex segment(R"re("sheetTime":([^,]+),.*)re");
+    const std::regex entry(R"re("beginTime":([^,]+),"endTime":([^,]+),"beginPosition":(\d+),.*?"sourceId":"(.*?)")re");
+    const std::string json = print("json", sheet, sideDocuments);
+    std::vector<std::string> segments;
+    for (std::sregex_iterator line(json.begin(), json.end(), segment), end; line != end; ++line) {
+        segments.push_back(line->str(1) + ":");
+        for (std::sregex_iterator info((*line)[0].first, (*line)[0].second, entry); info != end; ++info) {
+            segments.back() += info->format(info->str(4) == "a.sheet" ? " $1-$2@$3" : " $1-$2@$4:$3");
+        }
+    }
+    return segments;
 }
 
 TEST(Json, HoldsTheFileAndTheTimeLine) {
     EXPECT_EQ(print("json", "[{c2 r} {/tempo: 60/ e1}]"),
-              R"({"midi": {"sources":[{"sourceId":#,"path":"./a.sheet"}],"duration":40000.0,"warnings":[],)"
+              R"({"midi": {"sources":[{"sourceId":"a.sheet","path":"./a.sheet"}],"duration":40000.0,"warnings":[],)"
               R"("midiData":"TVRoZAAAAAYAAQABE4hNVHJrAAAAFwCQPFkAkEBZzhCAPACB6jCAQAAA/y8A","bpm":120.0}
 , "eventInfos": [
 {"sheetTime":0.0,"pid":#,"sheetEventInfos":[)"
-              R"({"beginTime":0.0,"endTime":2.0,"beginPosition":2,"endPosition":5,"sourceId":#},)"
-              R"({"beginTime":0.0,"endTime":8.0,"beginPosition":21,"endPosition":23,"sourceId":#}]}
+              R"({"beginTime":0.0,"endTime":2.0,"beginPosition":2,"endPosition":5,"sourceId":"a.sheet"},)"
+              R"({"beginTime":0.0,"endTime":8.0,"beginPosition":21,"endPosition":23,"sourceId":"a.sheet"}]}
 , {"sheetTime":2.0,"pid":#,"sheetEventInfos":[)"
-              R"({"beginTime":2.0,"endTime":4.0,"beginPosition":5,"endPosition":6,"sourceId":#},)"
-              R"({"beginTime":0.0,"endTime":8.0,"beginPosition":21,"endPosition":23,"sourceId":#}]}
+              R"({"beginTime":2.0,"endTime":4.0,"beginPosition":5,"endPosition":6,"sourceId":"a.sheet"},)"
+              R"({"beginTime":0.0,"endTime":8.0,"beginPosition":21,"endPosition":23,"sourceId":"a.sheet"}]}
 , {"sheetTime":4.0,"pid":#,"sheetEventInfos":[)"
-              R"({"beginTime":0.0,"endTime":8.0,"beginPosition":21,"endPosition":23,"sourceId":#}]}
+              R"({"beginTime":0.0,"endTime":8.0,"beginPosition":21,"endPosition":23,"sourceId":"a.sheet"}]}
 ]}
 )");
     EXPECT_THAT(print("json", ""), testing::EndsWith(R"("midiData":"TVRoZAAAAAYAAQAAE4g=","bpm":120.0})"
                                                      "\n, \"eventInfos\": [\n]}\n"));
 }
 
+TEST(Json, SegmentsBeginExactlyWithTheirNotes) {
+    using testing::ElementsAre;
+    EXPECT_THAT(timeLine("[{(c d e)4 r2.}]"),
+                testing::Contains(testing::StartsWith("0.6666666666666667: 0.6666666666666667-")));
+    EXPECT_THAT(timeLine("[{/tempo: 128/ c64 c8t c128. /tempo: 80/ c4}]"), testing::SizeIs(4)) << "and leave no sliver";
+    EXPECT_THAT(timeLine("tempo: 90; [{c2 /tempo: 45/ d}]"), ElementsAre("0.0: 0.0-2.0@13", "2.0: 2.0-6.0@28"));
+    EXPECT_THAT(timeLine(R"(using "std.chords"; using "t.template"; [type: accomp; {C}])",
+                         {{"t.template", "[type: template; name: t; {I2 V}]"}}),
+                ElementsAre("0.0: 0.0-2.0@t.template:27 0.0-4.0@56", "2.0: 2.0-4.0@t.template:30 0.0-4.0@56"));
+}
+
+TEST(Json, TellsTheMasterTempoAndTheLongestTrack) {
+    EXPECT_THAT(print("json", "[tempo: 90; {c1 | c}] [{/tempo: 180/ c1}]"),
+                testing::ContainsRegex(R"("duration":40000.0,.*"bpm":90.0})"));
+}
+
 TEST(Json, ValidationCollectsTheWarnings) {
-    EXPECT_EQ(print("validate", "[{c2 |}]"),
-              R"({"sources":[{"sourceId":#,"path":"./a.sheet"}],"duration":10000.0,"warnings":[)"
-              R"({"message":"bar is 2 quarter(s) too short","sourceFile":"./a.sheet","sourceId":#,"positionBegin":5}]})"
-              "\n");
+    EXPECT_EQ(
+        print("validate", "[{c2 |}]"),
+        R"({"sources":[{"sourceId":"a.sheet","path":"./a.sheet"}],"duration":10000.0,"warnings":[)"
+        R"({"message":"bar is 2 quarter(s) too short","sourceFile":"./a.sheet","sourceId":"a.sheet","positionBegin":5}]})"
+        "\n");
 }
 
 TEST(Json, DebugSymbolsLeaveOutWhatConfigurationLinesMade) {
     const auto symbol = [](int track, int event, int type, const std::string& place) {
         return R"({"trackId":)" + std::to_string(track) + R"(,"eventId":)" + std::to_string(event) + R"(,"midiType":)" +
-               std::to_string(type) + R"(,"documentSourceId":#,)" + place + "}";
+               std::to_string(type) + R"(,"documentSourceId":"a.sheet",)" + place + "}";
     };
     const std::string first = R"("sourcePositionBegin":41,"sourcePositionEnd":43,"pitchAlias":"x")";
     const std::string second = R"("sourcePositionBegin":62,"sourcePositionEnd":64,"pitchAlias":"")";
@@ -58,19 +91,20 @@ TEST(Json, DebugSymbolsLeaveOutWhatConfigurationLinesMade) {
 TEST(Json, AFailureIsOneErrorObject) {
     for (const char* mode : {"json", "validate", "debugSymbols"}) {
         EXPECT_EQ(print(mode, "[{c ?}]", {}, 255),
-                  R"({"sourceId":#,"positionBegin":4,"sourceFile":"./a.sheet","errorMessage":"syntax error"})"
+                  R"({"sourceId":"a.sheet","positionBegin":4,"sourceFile":"./a.sheet","errorMessage":"syntax error"})"
                   "\n");
         EXPECT_EQ(print(mode, "[{/tempo: 0.001/ c1}]", {}, 255), "{\"errorMessage\":\"invalid tick length\"}\n");
     }
     EXPECT_EQ(print("json", "[{\"ü\xFF\xC3\"1}]", {}, 255),
-              R"({"sourceId":#,"positionBegin":2,"positionEnd":9,"sourceFile":"./a.sheet",)"
+              R"({"sourceId":"a.sheet","positionBegin":2,"positionEnd":9,"sourceFile":"./a.sheet",)"
               "\"errorMessage\":\"could not resolve alias: ü\uFFFD\uFFFD\"}\n");
 }
 
 TEST(Json, StaysValidWhenAScriptPrints) {
-    EXPECT_THAT(print("validate", R"(using "s.lua"; [{/mod: s/ c1}])",
-                      {{"s.lua", "print('hello') function perform(e) io.write('more') return e end"}}),
-                testing::StartsWith(R"({"sources")"));
+    const Files script = {{"s.lua", "print('hello') function perform(e) io.write('more') return e end "
+                                    "kept = setmetatable({}, {__gc = function() print('late') end})"}};
+    EXPECT_THAT(print("validate", R"(using "s.lua"; [{/mod: s/ c1}])", script), testing::StartsWith(R"({"sources")"));
+    EXPECT_THAT(print("validate", R"(using "s.lua"; [{/mod: s/ c1 x}])", script, 255), testing::EndsWith("x\"}\n"));
 }
 
 } // namespace

@@ -52,6 +52,15 @@ TEST(Lua, ScriptsSeeTheMusic) {
              usesScript + "[{/mod: s/ c2 /do: s/ c} {/mod: s/ c1}]",
              "1231",
              {{"s.lua", "n = 0 function perform(e) n = n + 1 io.write(n) return e end"}}},
+            script("only strings become tags",
+                   "function perform(e) print(table.unpack(e[1].tags)) e[1].tags = {'a', 5, true, '6'} return e end",
+                   "/mod: s/ /mod: s/ c1", "\n6\ta\n"),
+            {"a voicing's arguments and time",
+             usesScript + R"(using "std.chords"; [type: template; name: t; {/voicingStrategy: s 1 _b=z/ r4 I2.}]
+                             [type: accomp; {C}])",
+             "1\tz\t1.0\n",
+             {{"s.lua", "parameters = {{name = 'a'}, {name = 'b'}} "
+                        "function solve(_, _, p, time) print(p.a, p.b, time.quarterPosition) return {} end"}}},
             voicing("a chord",
                     "print(chord.strBase, chord.strOptions, chord.rootPitch, chord.degrees[7], chord:has7(),"
                     "chord:has9(), chord:isDegreeAdjunct(7), (chord:isDegreeAdjunct(2))) return {}",
@@ -68,6 +77,16 @@ TEST(Lua, WhatScriptsReturnSounds) {
         &Compilation::notes,
         {
             mod("the same events", "return events", "60@0-3 62@3-4", "c2~ c4 d"),
+            {"a note of a pitch map",
+             usesScript + R"(using "d.pitchmap"; [{/mod: s/ x1}])",
+             "42@0-4",
+             {{"s.lua", "function perform(e) return e end"}, {"d.pitchmap", "\"x\": f#,,"}}},
+            {"modules are found where documents are",
+             R"(using "lib/b.config"; using "scripts/s.lua"; [{/mod: s/ c1}])",
+             "60@0-4",
+             {{"lib/b.config", R"(using "../std.chords";)"},
+              {"lib/same.lua", "return function(e) return e end"},
+              {"scripts/s.lua", "perform = require 'same'"}}},
             mod("none, junk and unknown types", "return {1, {type = 'unknown'}, {}}", ""),
             mod("a new one that inherits",
                 "return {e, setmetatable({offset = 1, pitches = {{pitch = 7}}}, {__index = e})}", "60@0-4 67@1-5"),
@@ -97,7 +116,7 @@ TEST(Lua, OddResultsAreHarmless) {
         &Compilation::notes,
         {
             mod("no length, before the start", "e.offset = -9 e.duration = -1/0 return events", "60@0-0"),
-            mod("an odd velocity", "e.velocity = 0/0 return events", "60@0-4"),
+            mod("an odd velocity", "e.velocity = 0/0 return events", "(60)@0-4"),
             mod("a tie that begins after its voice has ended", "e.offset = 9 e.isTied = true return events", "60@9-9"),
             mod("a huge offset leaves the voice where it was",
                 "if time.quarterPosition < 2 then e.offset = -1e300 end return events", "60@0-0 62@2-4", "c2 d"),
@@ -105,16 +124,17 @@ TEST(Lua, OddResultsAreHarmless) {
 }
 
 TEST(Lua, FailuresAreOrdinaryErrors) {
+    const std::string atTheNote = "\n" + usesScript + voice("/mod: s/ c1") + "\n" + std::string(47, ' ') + "^~~~~\n";
     expectErrors({
         script("a syntax error", "function (", "/mod: s/ c1", "\"mod\", \n./s.lua: ./s.lua:1: "),
         script("no function", "", "/mod: s/ c1", "'./s.lua': failed to execute script:\n  missing 'perform' function"),
         script("a parameter without a name", "parameters = {{}} function perform() end", "/mod: s/ c1",
                "failed to process lua parameters table: \n    missing parameter string value name"),
         script("a parameter without a value", "parameters = {{name = 'b'}} function perform() end", "/mod: s/ c1",
-               "failed to push parameter values to lua script:\nmissing value for: b"),
+               "failed to push parameter values to lua script:\nmissing value for: b" + atTheNote),
         script("globals that fail", "setmetatable(_G, {__index = function() error('strict', 0) end})", "/mod: s/ c1",
                "./s.lua: strict"),
-        mod("an error", "error('boom', 0)", "[error] ./s.lua: boom\n"),
+        mod("an error", "error('boom', 0)", "[error] in file ./a.sheet:1\n./s.lua: boom" + atTheNote),
         mod("a table as error", "error({})", "./s.lua: (error object is a table value)"),
         mod("no result", "", "lua result is not a table"),
         mod("no pitches", "return {{type = 'note'}}", "missing pitches"),
@@ -122,7 +142,7 @@ TEST(Lua, FailuresAreOrdinaryErrors) {
             "./s.lua: meta"),
         mod("a finaliser that fails", "setmetatable({}, {__gc = function() error('late') end}) collectgarbage()",
             "late"),
-        mod("NaN", "e.offset = 0/0 return events", "not a finite number"),
+        mod("NaN", "e.offset = 0/0 return events", "not a finite number" + atTheNote),
         mod("infinity", "e.duration = 1/0 return events", "not a finite number"),
         mod("a huge octave", "e.pitches[1].octave = math.maxinteger return events", "invalid note value"),
         mod("one that would wrap round", "e.pitches[1].octave = 1 << 32 return events", "invalid note value"),

@@ -17,6 +17,10 @@ TEST(Melody, NotesSoundAsWritten) {
              "60@0-0.667 62@0.667-1.333 64@1.333-2 60@2-3 62@3-3.5 64@3.5-4"},
             {"voices run side by side", "[{c1} {e2 g}]", "60@0-4 64@0-2 67@2-4"},
             {"aliases sound through a pitch map", R"(using "d.pitchmap"; [{"kick"2 x}])", "36@0-2 42@2-4", drums},
+            {"the later of two",
+             R"(using "d.pitchmap"; using "e.pitchmap"; [{x1}])",
+             "64@0-4",
+             {*drums.begin(), {"e.pitchmap", "\"x\": e"}}},
             {"a track of another type is silent", "[type: Accomp; {c1}] [type: template; name: t; {c1}]", ""},
             {"a voice in which nothing takes time is dropped", voice("/nonsense: 1/ |"), ""},
         });
@@ -33,6 +37,14 @@ TEST(Melody, TiesAlwaysEnd) {
                    "60/1@0-3 60/2@0-3 62/1@3-4 62/2@3-4"},
                   {"on the channel on which it began", voice("/instrument: ab/ c2~ /instrument: c/ c4 d"),
                    "60/1@0-3 60/2@0-3 62/3@3-4"},
+                  {"and is not struck again by another section",
+                   voice("/instrumentSection: ba b a/ /instrument: ab/ c2~ /instrument: ba/ c2"), "60/1@0-4 60/2@0-4"},
+                  {"nor by a section that its instrument joins", voice("/instrument: b/ c2~ /instrument: ab/ c4~ c"),
+                   "60/2@0-4 60/1@2-4"},
+                  {"nor by a second member on its channel",
+                   voice("/instrumentDef: d out 17 _pc=0/ /instrumentSection: ad a d/ /instrument: a/ c2~ /instrument: "
+                         "ad/ c4 r"),
+                   "60/1@0-3"},
               });
     EXPECT_EQ(Compilation(voice("c1 d1~ |")).notes(), "60@0-4 62@4-4") << "where an overlong bar takes the voice back";
 }
@@ -46,6 +58,7 @@ TEST(Melody, FollowsRepeatsVoltasAndJumps) {
             {"voltas", voice("c1 |^1 d :|^2 e :|^3 f"), "60 62 60 64 60 65"},
             {"two groups of voltas", voice("c1 |^1 d :|^2 e |: f |^1 g :|^2 a"), "60 62 60 64 65 67 65 69"},
             {"a jump back with repeats", voice("c1 | /mark: m/ d | /jump: m _repeat=1/ e"), "60 62 62 62 64"},
+            {"a jump that is not reached is not read", voice("c1 | /jump: m/ /jump: _repeat=1/ /mark: m/ d"), "60 62"},
             {"da capo al coda", voice("/mark: top/ c1 | /jump: coda 1/ d | /jump: top/ /mark: coda/ e"), "60 62 60 64"},
         });
     expectAll(events("Cue_point_t"), {{"a repeated cue is numbered", voice("/cue: x/ c1 :|"), R"(1@0:"x" 1@4:"x2")"}});
@@ -67,6 +80,16 @@ TEST(Melody, KeepsTime) {
              {},
              {"--begin", "1", "--end", "5"}},
         });
+}
+
+TEST(Melody, RoundingErrorDecidesNoOrder) {
+    // Here the end of the third note and the start of the fourth differ in their last bit, and round apart.
+    const std::string sheet = voice("/tempo: 128/ c64 c8t c128. /volume: 50/ /tempo: 80/ /volume: 100/ c4 r2 r4");
+    const Compilation whole(sheet);
+    EXPECT_THAT(whole.notes(), testing::EndsWith("-0.415 60@0.415-1.915"));
+    EXPECT_EQ(whole.events("Control_c"), "1@0.415:0,11,63 1@0.415:0,11,127");
+    EXPECT_EQ(Compilation(sheet, {}, {"--begin", "0.4150390625"}).notes(), "60@0-1.5");
+    EXPECT_EQ(Compilation(sheet, {}, {"--end", "0.4150390625"}).keys(), "60 60 60");
 }
 
 TEST(Melody, TripletsNeverDrift) {

@@ -36,6 +36,8 @@ TEST(Modifications, BendsRunOverTheNoteAndReturn) {
         events("Pitch_bend_c"),
         {
             {"to a value", voice("/doOnce: bend _to=100/ c32 r8.. r2."), "1@0:0,8191 1@0.062:0,12287 1@0.125:0,8191"},
+            {"on the instrument's channel", voice("/instrument: b/ /doOnce: bend _from=0/ c64 r8... r2."),
+             "1@0:2,0 1@0.063:2,8191"},
             {"from one, by position", voice("/doOnce: bend from 0/ c32 r8.. r2."),
              "1@0:0,0 1@0.062:0,4095 1@0.125:0,8191"},
             {"held to what MIDI can say", voice("/doOnce: bend _from=500/ c64 r8... r2."),

@@ -33,7 +33,15 @@ TEST(Templates, FollowTheChords) {
             {"a tempo does not", band("I1 | V", "C | /tempo: 60/ C"), "60@0-4 67@4-12"},
             {"nor does a tempo inside a bar lose a chord", band("I2 V", "C /tempo: 60/ G | C"),
              "60@0-2 74@2-6 60@6-10 67@10-14"},
-            {"repeats are followed", band("I1", "C |^1 F :|^2 G |"), "60@0-4 65@4-8 60@8-12 67@12-16"},
+            {"a note cut at the bar line loses its rest", band("I2. V", "C | C"), "60@0-3 67@3-4 60@4-7 67@7-8"},
+            {"every voice plays", band("I1 } { r2 V", "C | G"), "60@0-4 67@2-4 67@4-8 74@6-8"},
+            {"a tempo is relative to the master tempo",
+             "using \"m.config\";" + band("I1", "C | /tempo: 45/ C | /tempo: normal/ C"),
+             "60@0-4 60@4-12 60@12-16",
+             {{"m.config", "tempo: 90;"}}},
+            {"jumps are followed", band("I1", "/mark: m/ C | /jump: end 1/ F | /jump: m/ /mark: end/ G |"),
+             "60@0-4 65@4-8 60@8-12 67@12-16"},
+            {"and so are repeats", band("I1", "C |^1 F :|^2 G |"), "60@0-4 65@4-8 60@8-12 67@12-16"},
         });
 }
 
@@ -100,8 +108,12 @@ TEST(Templates, EveryChordTrackStartsInFourFour) {
                    "[type: accomp; { C | /signature: 3 4/ G | }] [type: accomp; {C |}]", "1@4:3,2,24,8"},
                   {"a template that joins later gets the event",
                    band({{"t", "I2."}, {"u", "I2."}}, "/template: t/ /signature: 3 4/ C | /template: u/ C"),
-                   "1@0:3,2,24,8 1@6:3,2,24,8 2@0:3,2,24,8 3@3:3,2,24,8"},
+                   "1@0:3,2,24,8 2@0:3,2,24,8 3@3:3,2,24,8"},
               });
+}
+
+TEST(Templates, DoNotRepeatTheChordTracksCommands) {
+    expectAll(events("Control_c"), {{"", band("I1 } { V1", "C | /volume: 50/ D"), "1@4:0,11,63"}});
 }
 
 TEST(Templates, AreVoiced) {

@@ -1,6 +1,7 @@
 #include "com/midi/Event.h"
 
 #include "com/Exception.h"
+#include "com/HoldTo.h"
 
 #include <bit>
 #include <stdexcept>
@@ -12,11 +13,6 @@ constexpr int bitsPerDataByte = 7;
 constexpr double microsecondsPerMinute = 60'000'000;
 constexpr double maxMicrosecondsPerQuarter = 0xFFFFFF;
 constexpr std::size_t maxMetaDataSize = 0xFFFFFFE;
-
-/// Unlike std::clamp it also has an answer for NaN: the lower limit.
-double holdTo(double value, double low, double high) {
-    return std::fmin(std::fmax(value, low), high);
-}
 
 } // namespace
 

@@ -31,6 +31,20 @@ bool sortIfNearlyInOrder(std::pmr::deque<Event>& events) {
     return true;
 }
 
+/// Gives sorted events that are at the same time the very same position. Returns whether any has moved.
+bool joinNeighbours(std::pmr::deque<Event>& events) {
+    bool hasMoved = false;
+    Ticks instant = 0;
+    for (Event& event : events) {
+        if (event.absPosition != instant && isSameTime(event.absPosition, instant)) {
+            event.absPosition = instant;
+            hasMoved = true;
+        }
+        instant = event.absPosition;
+    }
+    return hasMoved;
+}
+
 } // namespace
 
 void EventContainer::add(Event&& event) {
@@ -63,11 +77,8 @@ EventContainer::Partners EventContainer::pairNotes() const {
 }
 
 void EventContainer::crop(Ticks begin, Ticks end) {
-    begin = withoutRoundingError(begin);
-    end = withoutRoundingError(end);
     const auto isInside = [&](const Event& event) {
-        const Ticks position = withoutRoundingError(event.absPosition);
-        return begin <= position && position < end;
+        return !isEarlier(event.absPosition, begin) && isEarlier(event.absPosition, end);
     };
     const Partners partners = pairNotes();
     std::pmr::deque<Event> kept(events_.get_allocator());
@@ -75,7 +86,7 @@ void EventContainer::crop(Ticks begin, Ticks end) {
         Event event = events_[index];
         const bool isPairedNoteOff = event.eventType == EventType::NoteOff && partners[index] != noPartner;
         if (isPairedNoteOff && isInside(events_[partners[index]])) {
-            const Ticks start = events_[partners[index]].absPosition - begin;
+            const Ticks start = std::max(events_[partners[index]].absPosition - begin, 0.0);
             event.absPosition = endOfNote(start, std::min(event.absPosition, end) - begin);
         } else if (isInside(event) || !event.isNote()) {
             if (!event.isNote() && event.absPosition < begin) {
@@ -100,6 +111,10 @@ void EventContainer::sort() {
         event.absPosition = checkedPosition(withoutRoundingError(event.absPosition));
     }
     if (!sortIfNearlyInOrder(events_)) {
+        std::stable_sort(begin(), end(), EventCompare());
+    }
+    if (joinNeighbours(events_)) {
+        std::ranges::sort(events_, {}, &Event::id); // Back into the order in which they were made.
         std::stable_sort(begin(), end(), EventCompare());
     }
 }

@@ -73,9 +73,9 @@ void AContext::newBar() {
     voice.barPosition = 0;
 
     // Shed the floating-point error of this bar's tuplets, before that of many bars adds up to something that counts.
+    // It is so little that the next note still starts at the same time as the last one ends.
     const Ticks wholeTick = std::rint(voice.position);
-    if (com::withoutRoundingError(toOutputPosition(voice.position)) ==
-        com::withoutRoundingError(toOutputPosition(wholeTick))) {
+    if (com::withoutRoundingError(toOutputPosition(voice.position - wholeTick)) == 0) {
         voice.position = wholeTick;
     }
 }
@@ -166,15 +166,24 @@ void AContext::renderPitchAmongTies(const PitchDef& pitch, Ticks duration, doubl
     VoiceMetaData& voice = getCurrentVoiceMetaData();
     const AInstrumentDef& instrument = getCurrentInstrumentDef();
     const std::size_t member = instrument.getActiveMemberIndex();
-    // Each member of a section has ties of its own. Those of an earlier instrument pass to whoever plays next.
-    const auto isContinued = [&, pitchId = pitch.id()](const PendingTie& tie) {
-        return tie.pitchId == pitchId && (tie.instrument != &instrument || tie.member == member);
+    const int pitchId = pitch.id();
+    // Each member of a section has ties of its own. One of an earlier instrument passes to the member on its channel,
+    // or else to whoever plays next.
+    const auto holderOf = [&](const PendingTie& tie) {
+        return tie.instrument == &instrument ? tie.member
+                                             : instrument.findMemberOn(tie.note.channel, *this).value_or(member);
+    };
+    const auto isContinued = [&](const PendingTie& tie) { return tie.pitchId == pitchId && holderOf(tie) == member; };
+    // Members can share a channel, and then the others must not strike what the holder has taken over.
+    const auto soundsAlready = [&](const PendingTie& tie) {
+        return isContinued(tie) || (tie.pitchId == pitchId && tie.instrument != &instrument &&
+                                    instrument.getActiveInstrument()->playsOn(tie.note.channel));
     };
 
-    if (std::ranges::none_of(voice.pendingTies, isContinued)) {
+    if (std::ranges::none_of(voice.pendingTies, soundsAlready)) {
         if (tied) {
             const SoundingNote note = startTiedPitch(pitch, voice.position, velocity);
-            voice.pendingTies.push_back({pitch.id(), &instrument, member, note});
+            voice.pendingTies.push_back({pitchId, &instrument, member, note});
         } else {
             addPitch(pitch, voice.position, velocity, duration);
         }

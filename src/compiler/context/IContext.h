@@ -1,5 +1,6 @@
 #pragma once
 
+#include "com/HoldTo.h"
 #include "com/TimeInfo.h"
 #include "compiler/context/VoiceMetaData.h"
 
@@ -70,6 +71,8 @@ public:
     virtual std::shared_ptr<AModification> getCurrentSpielanweisung() = 0;
 
     // Events. Only the rest moves the voice.
+    /// While this is set, everything runs as ever but writes no event.
+    virtual void setDiscardsEvents(bool discards) = 0;
     /// A tied pitch sounds on until the end of the next untied one of the same id.
     virtual void renderPitch(const documentModel::PitchDef& pitch, com::Ticks duration, double velocity, bool tied) = 0;
     /// Ends every open tie at the voice's position, so that no note is left sounding.
@@ -81,7 +84,7 @@ public:
 
 /// Holds a volume or a pan to 0..100.
 inline double clampPercent(double value) {
-    return std::fmin(std::fmax(value, 0), 100);
+    return com::holdTo(value, 0, 100);
 }
 
 } // namespace compiler

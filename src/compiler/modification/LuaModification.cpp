@@ -99,8 +99,8 @@ private:
         }
         stack.withField("tags", [&] {
             return stack.forEachValue([&] {
-                if (const auto tag = stack.text()) {
-                    event.details.edit().tags.emplace(*tag);
+                if (stack.isString()) {
+                    event.details.edit().tags.emplace(*stack.text());
                 }
             });
         });

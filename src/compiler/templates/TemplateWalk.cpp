@@ -152,8 +152,7 @@ void TemplateWalk::fillWithPattern(const Event& chordOrRest) {
 }
 
 Event TemplateWalk::toPlayedEvent(const Event& chordOrRest, const Event& patternEvent) {
-    const bool isReplaced =
-        com::withoutRoundingError(context_.getCurrentPosition()) < com::withoutRoundingError(active_.position);
+    const bool isReplaced = com::isEarlier(context_.getCurrentPosition(), active_.position);
     if (isReplaced && (patternEvent.takesTime() || patternEvent.isGraceNote())) {
         Event silence = asRest(patternEvent);
         silence.setSourceInfo({}); // An editor is to show the fill, not what it replaces.
@@ -216,7 +215,9 @@ void TemplateWalk::handleChordTrackMetaEvent(const Event& command) {
     const int trackId = context_.getTrackId();
     const int voiceId = context_.getVoiceId();
     context_.setChordTrackTarget();
+    context_.setDiscardsEvents(true); // The chord track has written them, and its voice now stands at the end.
     renderer_.renderEvent(command);
+    context_.setDiscardsEvents(false);
     context_.setTarget(trackId, voiceId);
 }
 

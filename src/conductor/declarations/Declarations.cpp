@@ -1,5 +1,6 @@
 #include "conductor/declarations/Declarations.h"
 
+#include "com/HoldTo.h"
 #include "diagnostics/Exception.h"
 
 namespace conductor {
@@ -47,7 +48,7 @@ void ADeclaration::performWithLimits(const SelectedEvent& note, const Reading& r
     } else if (data_.operation != Data::Set) {
         value = *start - value;
     }
-    write(note, std::fmin(std::fmax(value, reading.min), reading.max)); // NaN becomes the minimum.
+    write(note, com::holdTo(value, reading.min, reading.max));
 }
 
 ADeclaration::Reading Velocity::read(const SelectedEvent& note) const {
