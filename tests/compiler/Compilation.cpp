@@ -97,6 +97,17 @@ std::string Compilation::velocities() const {
     return join("Note_on_c", [](const Line& note) { return note.values[2]; });
 }
 
+std::set<Compilation::Note> Compilation::notesIn(double begin, double end) const {
+    std::set<Note> notes;
+    for (const Line& line : lines_) {
+        if (line.kind == "Note_on_c" && begin <= line.quarter && line.quarter < end) {
+            notes.insert(
+                {std::stoi(line.values[0]), std::stoi(line.values[1]), line.quarter - begin, line.end - begin});
+        }
+    }
+    return notes;
+}
+
 std::string Compilation::events(const std::string& kind) const {
     return join(kind, [](const Line& line) {
         return std::to_string(line.track) + "@" + toText(line.quarter) + ":" + boost::join(line.values, ",");

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace test {
 
 /// A sheet, "a.sheet", run through the real scorecompiler and read back by midicsv. Any note that is left sounding,
@@ -20,6 +22,18 @@ public:
     std::string notes() const;
     std::string keys() const;
     std::string velocities() const;
+
+    struct Note {
+        int channel = 0;
+        int key = 0;
+        double start = 0; ///< In quarters after the begin asked for, like the end.
+        double end = 0;
+
+        auto operator<=>(const Note&) const = default;
+    };
+    /// The notes that start from the begin up to the end, in quarters; by channel, key and start.
+    std::set<Note> notesIn(double begin, double end) const;
+
     /// What midicsv lists for events of a kind, as "track@quarter:value,value".
     std::string events(const std::string& kind) const;
 
