@@ -15,6 +15,9 @@ struct TimelineVisitor::Timeline : icl::interval_map<Ticks, EventInfos, icl::par
                                                      icl::inplace_plus, icl::inter_section, Span> {
     /// The edge of a segment that is at the same time, or else the position. So rounding error cuts no slivers.
     Ticks edgeAt(Ticks position) const {
+        if (!std::isfinite(position)) {
+            return position;
+        }
         const Ticks tolerance = com::toleranceAt(std::abs(position));
         if (const auto segment = lower_bound(Span(position - tolerance, position + tolerance)); segment != end()) {
             for (const Ticks edge : {segment->first.lower(), segment->first.upper()}) {
