@@ -324,7 +324,8 @@ TEST_F(Studio, TheSynthesiserGoesOnFromWhatWasHeard) {
 }
 
 TEST_F(Studio, TheSynthesiserLoopsAndFollowsSaves) {
-    Process player = play(onSynth("/signature: 2 4/ d,,2"), {"--loop", "--watch", "--verbose"});
+    // A key without a drum fills the bar: the stroke's own note-off would keep the next one in its place.
+    Process player = play(onSynth("/signature: 2 4/ d,,8 c,,,,4."), {"--loop", "--watch", "--verbose"});
     waitUntil("the second pass", [&] { return recording().onsets().size() >= 2; });
     EXPECT_GT(recording().onsets()[1] - recording().onsets()[0], 0.75) << "a second, or half of it without the lead";
     for (const char* events : {"r1", "r2 d,,2", "r1", "d,,2 d,,"}) {
