@@ -16,8 +16,20 @@ std::string usingLibrary(const std::string& name) {
     return "using \"" LIBRARY "/" + name + "\";";
 }
 
+/// The templates of the tutorial's style "easy", as its page has them.
+std::string tutorialStyle() {
+    std::ifstream page(LIBRARY "/../../docs/tutorial.md");
+    std::string templates;
+    for (std::string line; std::getline(page, line) && templates.find("piano") == std::string::npos;) {
+        if (line.starts_with("[ type: template; name: easy;")) {
+            templates += line + '\n';
+        }
+    }
+    return templates;
+}
+
 Compilation play(const std::string& style, const std::string& chords) {
-    return Compilation(usingLibrary("band.config") + usingLibrary("styles.template") +
+    return Compilation(usingLibrary("band.config") + usingLibrary("styles.template") + tutorialStyle() +
                        "[type: accomp; {/template: " + style + "/" + chords + "}]");
 }
 
@@ -32,7 +44,8 @@ std::set<int> pitchClasses(const std::set<Note>& notes, int channel) {
 }
 
 TEST(Library, StylesComeThroughCrowdedBarsInStep) {
-    for (const char* style : {"pop", "beat", "ballad", "jazz"}) {
+    ASSERT_THAT(tutorialStyle(), testing::HasSubstr("instrument: piano"));
+    for (const char* style : {"pop", "beat", "ballad", "jazz", "easy"}) {
         const auto expected = play(style, "F | F | C | G |").notesIn(8, 16);
         ASSERT_FALSE(expected.empty());
         for (const std::string bar : {"Dm7 G7 |", "Cmaj7 A7 Dm7 G7 |", "C C C G |", "C r r r |"}) {
@@ -43,7 +56,8 @@ TEST(Library, StylesComeThroughCrowdedBarsInStep) {
 }
 
 TEST(Library, StylesSoundTheRootAndSeventhOfTwoChordsInABar) {
-    for (const auto& [style, chordChannel] : {std::pair("pop", 1), {"ballad", piano}, {"jazz", piano}}) {
+    for (const auto& [style, chordChannel] :
+         {std::pair("pop", 1), {"ballad", piano}, {"jazz", piano}, {"easy", piano}}) {
         const Compilation music = play(style, "Dm7 G7 | Dm7 G7 |");
         for (int start = 0; start < 8; start += 2) {
             const int root = start % 4 == 0 ? 2 : 7;
@@ -55,20 +69,24 @@ TEST(Library, StylesSoundTheRootAndSeventhOfTwoChordsInABar) {
     }
 }
 
-TEST(Library, JazzTellsAllChordsApartAndWalksThroughThem) {
-    std::map<std::set<int>, std::string> namesBySound;
+TEST(Library, JazzAndBalladTellAllChordsApartAndTheBassWalksThroughThem) {
+    std::map<std::string, std::map<std::set<int>, std::string>> namesBySound;
     std::ifstream definitions(LIBRARY "/common.chords");
     for (std::string line; std::getline(definitions, line);) {
         if (!line.starts_with('X')) {
             continue;
         }
         const std::string chord = "B" + line.substr(1, line.find(':') - 1);
-        const auto notes = play("jazz", chord + "|" + chord).notesIn(0, 8);
-        EXPECT_EQ(namesBySound.try_emplace(pitchClasses(notes, piano), chord).first->second, chord);
-        const auto isBassInRange = [](const Note& note) { return note.channel == bass && note.key < 60; };
-        EXPECT_EQ(std::ranges::count_if(notes, isBassInRange), 8) << chord;
+        for (const std::string style : {"jazz", "ballad"}) {
+            const auto notes = play(style, chord + "|" + chord).notesIn(0, 8);
+            EXPECT_EQ(namesBySound[style].try_emplace(pitchClasses(notes, piano), chord).first->second, chord) << style;
+            if (style == "jazz") {
+                const auto isBassInRange = [](const Note& note) { return note.channel == bass && note.key < 60; };
+                EXPECT_EQ(std::ranges::count_if(notes, isBassInRange), 8) << chord;
+            }
+        }
     }
-    EXPECT_FALSE(namesBySound.empty());
+    EXPECT_EQ(namesBySound.size(), 2);
 }
 
 TEST(Library, SwingTakesSixteenthsAndGraceNotesAlong) {
