@@ -20,6 +20,7 @@ protected:
                    {"bad.sheet", "?"},
                    {"old.mid", "earlier"},
                    {"talks.sheet", R"(using "s.lua"; [{/mod: s/ c1}])"},
+                   {"fails.sheet", R"(using "s.lua"; [{/mod: s/ c1 x}])"},
                    {"s.lua", "print('hello') function perform(e) return e end "
                              "kept = setmetatable({}, {__gc = function() print('late') end})"}}};
 };
@@ -40,6 +41,8 @@ TEST_F(CommandLine, AnswersWithTheRightStatusOnTheRightStream) {
         {"ln -s /dev/zero z.chords; echo 'using \"z.chords\";' | $0 /dev/stdin", 255, "",
          ".*not a regular file: z.chords\n"},
         {"mkfifo f.lua; echo 'using \"f.lua\";' | $0 /dev/stdin", 255, "", ".*not a regular file: f.lua\n"},
+        {"$0 fails.sheet --output /dev/stdout", 255, "", "hello\n.*could not resolve alias: x\n.*late\n"},
+        {"$0 fails.sheet --mode json 2>&-", 255, "\\{.*\"errorMessage\":\"could not resolve alias: x\"}\n", ""},
         {"$0 one two", 1, "", "option '--input' cannot be specified more than once\n"},
         {"$0 --begin x", 1, "", "the argument \\('x'\\) for option '--begin' is invalid\n"},
         {"$0 songs/a.sheet --end nan", 255, "", ".*begin and end must be numbers\n"},
