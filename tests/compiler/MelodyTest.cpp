@@ -21,6 +21,10 @@ TEST(Melody, NotesSoundAsWritten) {
              R"(using "d.pitchmap"; using "e.pitchmap"; [{x1}])",
              "64@0-4",
              {*drums.begin(), {"e.pitchmap", "\"x\": e"}}},
+            {"and one that begins with a byte-order mark",
+             R"(using "b.pitchmap"; [{x1}])",
+             "64@0-4",
+             {{"b.pitchmap", "\xEF\xBB\xBF\"x\": e"}}},
             {"a track of another type is silent", "[type: Accomp; {c1}] [type: template; name: t; {c1}]", ""},
             {"a voice in which nothing takes time is dropped", voice("/nonsense: 1/ |"), ""},
         });
