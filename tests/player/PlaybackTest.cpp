@@ -174,17 +174,26 @@ TEST_F(Studio, StopsDuringARecompilation) {
 }
 
 TEST_F(Studio, APortThatHasGoneAwayIsAnError) {
+    const std::string gone = R"(the midi port 0 \(port:in\) has gone away)";
     std::optional<Port> port("port");
     Process endless = play(onPort("c1"), {"--loop"});
     port->waitFor("903c");
     port.reset();
-    expectFailure(endless.wait(), R"(the midi port 0 \(port:in\) has gone away)");
+    expectFailure(endless.wait(), gone);
 
-    port.emplace("port");
-    Process brief = play(onPort("c1", 60));
-    port->waitFor("903c");
-    endServer();
-    expectFailure(brief.wait(), R"(the midi port 0 \(port:in\) has gone away)");
+    for (const bool isStopped : {false, true}) {
+        port.emplace("port");
+        Process brief = play(onPort("c1", 60));
+        port->waitFor("903c");
+        endServer();
+        if (isStopped) {
+            // The connection takes a second to find that it cannot close, which a busy machine can make too long.
+            expectFailure(stop(brief, SIGTERM), "(" + gone + "|stopped by force: an output does not respond)");
+        } else {
+            expectFailure(brief.wait(), gone);
+        }
+        startServer();
+    }
 }
 
 TEST_F(Studio, FindsANewServerAtTheNextSave) {

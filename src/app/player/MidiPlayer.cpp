@@ -77,8 +77,10 @@ void MidiPlayer::write(const documentModel::Document&) {
         throw;
     }
     finish();
-    if (state_ == State::Ended) {
-        backends_.checkOutputs(); // A piece that has gone into nothing has not been played.
+    // A piece that has gone into nothing has not been played, however it ended. After a save, the next run step looks
+    // for the ports anew instead.
+    if (state_ != State::Stopped) {
+        backends_.checkOutputs();
     }
 }
 
