@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 namespace test {
 
@@ -89,7 +90,8 @@ Studio::Studio() : turn_(::open("/dev/shm", O_RDONLY | O_CLOEXEC)) {
             slave.pcm { type plug; slave.pcm { type jack
                 playback_ports { 0 system:playback_1  1 system:playback_2 } } } })");
     ::setenv("ALSA_CONFIG_PATH", alsaConfig.c_str(), 1);
-    ::setenv("JACK_DEFAULT_SERVER", "ostinova-test", 1);
+    // A server that a killed test has left behind keeps its name, and would answer in place of the next one.
+    ::setenv("JACK_DEFAULT_SERVER", ("ostinova-test-" + std::to_string(::getpid())).c_str(), 1);
     ::setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
     ::setenv("JACK_NO_START_SERVER", "1", 1);
     ::setenv("MALLOC_PERTURB_", "165", 1); // Memory that is used before it is written becomes audible.
