@@ -80,7 +80,8 @@ protected:
         midi.seal();
         loaded.emplace(midi, com::toTicks(endQuarter), backend, timer);
         loaded->setupDeviceOutputs({{"prompt", com::makeMidiDeviceConfig("prompt", "A", 0)},
-                                    {"late", com::makeMidiDeviceConfig("late", "B", 200)}});
+                                    {"late", com::makeMidiDeviceConfig("late", "B", 200)},
+                                    {"early", com::makeMidiDeviceConfig("early", "A", -300)}});
         return *loaded;
     }
 
@@ -94,10 +95,13 @@ TEST_F(Client, FollowsTheTempoAndEachDevicesOffset) {
     load({{device("prompt"), note(0, 1), note(1, 2), note(2, 3)},
           {device("late"), device("unknown"), note(0, 4)},
           {note(0, 5)},
-          {Event::makeTempo(60), at(1, Event::makeTempo(240))}})
+          {Event::makeTempo(60), at(1, Event::makeTempo(240))},
+          {device("early"), note(0, 6), note(1, 7)}})
         .play(0);
     timer.pass(2000);
-    EXPECT_THAT(backend.log, ElementsAre("0 A note 1", "200 B note 4", "1000 A note 2", "1250 A note 3"));
+    EXPECT_THAT(backend.log, ElementsAre("0 A note 1", "0 A note 6", "200 B note 4", "700 A note 7", "1000 A note 2",
+                                         "1250 A note 3"))
+        << "an early device cannot begin before the start";
 }
 
 TEST_F(Client, ResumesWithTheSettingsButNotTheNotesBefore) {
