@@ -352,7 +352,7 @@ TEST_F(Studio, TheSynthesiserLoopsAndFollowsSaves) {
         }
     }
     player.signal(SIGTERM);
-    EXPECT_EQ(player.wait().status, 0);
+    EXPECT_EQ(player.wait().status, 0) << player.err();
     EXPECT_THAT(player.err(), Not(HasSubstr("[error]")));
 }
 
