@@ -34,9 +34,10 @@ public:
         synth_ = own(fluid_.new_fluid_synth(settings_.get()), fluid_.delete_fluid_synth);
         // Its reverb starts from whatever the memory held, which the driver would play as noise at full scale.
         fluid_.fluid_synth_system_reset(synth_.get());
+        // Made before the driver starts its thread, which orders it for ThreadSanitizer too: GLib hides its locks.
+        createSequencer();
         driver_ = own(fluid_.new_fluid_audio_driver(settings_.get(), synth_.get()), fluid_.delete_fluid_audio_driver,
                       "fluidsynth could not open an audio driver");
-        createSequencer();
         if (fluid_.fluid_synth_sfload(synth_.get(), soundFontPath.c_str(), 1) == FLUID_FAILED) {
             throw std::runtime_error("Loading the SoundFont " + soundFontPath + "  failed!");
         }
