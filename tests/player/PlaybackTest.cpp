@@ -175,11 +175,15 @@ TEST_F(Studio, StopsDuringARecompilation) {
 
 TEST_F(Studio, APortThatHasGoneAwayIsAnError) {
     const std::string gone = R"(the midi port 0 \(port:in\) has gone away)";
-    std::optional<Port> port("port");
-    Process endless = play(onPort("c1"), {"--loop"});
-    port->waitFor("903c");
-    port.reset();
-    expectFailure(endless.wait(), gone);
+    std::optional<Port> port;
+    // A short piece ends before the ports are looked at again; a loop would go on for ever.
+    for (const bool isLoop : {false, true}) {
+        port.emplace("port");
+        Process player = play(onPort("c1"), isLoop ? Command{"--loop"} : Command{});
+        port->waitFor("903c");
+        port.reset();
+        expectFailure(player.wait(), gone);
+    }
 
     for (const bool isStopped : {false, true}) {
         port.emplace("port");

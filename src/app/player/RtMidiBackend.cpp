@@ -16,6 +16,8 @@ using namespace com::midi;
 /// JACK makes and breaks a connection only in its next cycle, and loses what is sent in between.
 constexpr std::chrono::milliseconds settlingTime(15);
 
+constexpr std::chrono::seconds portCheckPeriod(1);
+
 std::unique_ptr<RtMidiOut> createMidiOut(RtMidi::Api api) {
     return std::make_unique<RtMidiOut>(api, "RtMidi Output Client");
 }
@@ -104,6 +106,11 @@ void RtMidiBackend::send(const Event& event, const Output& output, Milliseconds)
 }
 
 void RtMidiBackend::checkOutputs() {
+    const auto now = std::chrono::steady_clock::now();
+    if (lostOutput_ == nullptr && now < nextPortCheck_) {
+        return;
+    }
+    nextPortCheck_ = now + portCheckPeriod;
     for (const Output& output : outputs_) {
         const auto& port = ports_[output.port];
         if (&output == lostOutput_ || (isOpen(port) && !hasPort(*port, output.name))) {
@@ -126,7 +133,9 @@ void RtMidiBackend::tearDown() {
         std::this_thread::sleep_for(settlingTime);
     }
     for (const Output& output : outputs_) {
-        if (isOpen(ports_[output.port]) && !closesInTime(*ports_[output.port])) {
+        // The port may have gone away since it was last checked.
+        const auto& port = ports_[output.port];
+        if (isOpen(port) && (!hasPort(*port, output.name) || !closesInTime(*port))) {
             lostOutput_ = &output;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "app/player/AMidiBackend.h"
 
+#include <chrono>
 #include <memory>
 
 class RtMidiOut;
@@ -21,7 +22,8 @@ public:
     std::vector<Output> getOutputs() const override { return outputs_; }
     void open(const Output& output) override { getPort(output.port); }
     void send(const com::midi::Event& event, const Output& output, Milliseconds elapsed) override;
-    /// JACK's list of ports outlives its server, so that the loss of the server shows only after the tear-down.
+    /// JACK's list of ports outlives its server, so that the loss of the server shows only after the tear-down. The
+    /// list is read at most once a second, since each name in it costs a round trip to the server.
     void checkOutputs() override;
     void panic() override;
     /// Keeps the connection to the MIDI system only when that has shown to be alive.
@@ -35,6 +37,7 @@ private:
     /// A connection to the MIDI system for each output. The first also finds the ports; the others are made when used.
     std::vector<std::unique_ptr<RtMidiOut>> ports_;
     const Output* lostOutput_ = nullptr;
+    std::chrono::steady_clock::time_point nextPortCheck_;
 };
 
 } // namespace app
