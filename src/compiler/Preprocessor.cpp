@@ -10,7 +10,11 @@ namespace {
 using com::Ticks;
 using namespace documentModel;
 
-/// Groups have no position in the text, but their members have.
+// Groups have no position in the text, but their members have.
+const Event& firstWrittenEvent(const Event& event) {
+    return event.eventGroup().empty() ? event : firstWrittenEvent(event.eventGroup().front());
+}
+
 const Event& lastWrittenEvent(const Event& event) {
     return event.eventGroup().empty() ? event : lastWrittenEvent(event.eventGroup().back());
 }
@@ -67,6 +71,34 @@ private:
 
     const Event* previous_ = nullptr;
     Ticks lastDuration_ = com::n4;
+};
+
+/// Leaves chords and rests to share a bar of the chord track: "&" becomes the chord before it, whatever lies between,
+/// and a note, a degree or a group, which would take its share and sound nothing, is refused.
+class ChordTrackExpander {
+public:
+    void expand(Event& event) {
+        if (event.type == Event::Chord) {
+            previousChord_ = &event;
+        } else if (event.type == Event::Repeat || event.type == Event::TiedRepeat) {
+            repeatPreviousChord(event);
+        } else if (event.type != Event::Rest) {
+            throw Exception("only chords, rests and commands belong in a chord track", firstWrittenEvent(event));
+        }
+    }
+
+private:
+    void repeatPreviousChord(Event& event) const {
+        if (previousChord_ == nullptr) {
+            throw Exception("no prevoius event for repeat symbol: '&'", event);
+        }
+        ASheetObjectWithSourceInfo place;
+        place.setSourceInfo(event);
+        event = *previousChord_;
+        event.setSourceInfo(place);
+    }
+
+    const Event* previousChord_ = nullptr;
 };
 
 /// Whether the event's pitches begin with the tied ones, in any order.
@@ -131,6 +163,7 @@ void Preprocessor::preprocessTrack(Track& track) {
 void Preprocessor::preprocessChordTrack(Track& track) {
     Events& events = track.voices.front().events;
     ChordTrackClock clock(renderer_);
+    ChordTrackExpander expander;
     std::vector<Event*> bar;
     const auto shareOutBar = [&] {
         for (Event* event : bar) {
@@ -140,6 +173,7 @@ void Preprocessor::preprocessChordTrack(Track& track) {
     };
     for (Event& event : events) {
         if (event.takesTime()) {
+            expander.expand(event);
             bar.push_back(&event);
         } else if (event.type == Event::EOB) {
             shareOutBar();

@@ -17,7 +17,7 @@ public:
     /// Closes the last bar, fills in "&" and missing durations, and measures tie chains. A voice in which nothing takes
     /// time is emptied.
     virtual void preprocessTrack(documentModel::Track& track) = 0;
-    /// Shares each bar of the first voice evenly among its chords and rests.
+    /// Shares each bar of the first voice evenly among its chords and rests, "&" being the chord before it.
     virtual void preprocessChordTrack(documentModel::Track& track) = 0;
 };
 

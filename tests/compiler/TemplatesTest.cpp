@@ -22,6 +22,9 @@ TEST(Templates, FollowTheChords) {
         {
             {"the first template loops", band("I2 III", "C | Am"), "60@0-2 64@2-4 69@4-6 72@6-8"},
             {"chords share their bar", band("I4 V I V", "C G |"), "60@0-1 67@1-2 67@2-3 74@3-4"},
+            {"& is the chord before it", band("I4 III V I'", "C & & G | C |"),
+             "60@0-1 64@1-2 67@2-3 79@3-4 60@4-5 64@5-6 67@6-7 72@7-8"},
+            {"not the rest", band("I4 III V I'", "D r & G | &"), "62@0-1 69@2-3 79@3-4 67@4-5 71@5-6 74@6-7 79@7-8"},
             {"what a chord change cuts off goes to the next event", band("I4 III2 V4", "C G"), "60@0-1 64@1-2 74@2-4"},
             {"a rest beside chords silences the pattern", band("I4 III V I'", "r C"), "67@2-3 72@3-4"},
             {"in a bar of rests it waits", band("I1 | V", "C | r | C"), "60@0-4 67@8-12"},
@@ -143,6 +146,10 @@ TEST(Templates, AreVoiced) {
 TEST(Templates, ErrorsPointAtTheChordTrack) {
     expectErrors({
         {"an unknown chord", band("I1", "C Cx"), "chord not found: Cx\nC Cx } ]\n  ^~~~~"},
+        {"a note", band("I1", "C c |"), "only chords, rests and commands belong in a chord track\nC c | } ]\n  ^~~~~"},
+        {"a group", band("I1", "C (D E)4 |"),
+         "only chords, rests and commands belong in a chord track\nC (D E)4 | } ]\n   ^~~~~"},
+        {"& before any chord", band("I1", "r & | C"), "no prevoius event for repeat symbol: '&'\nr & | C } ]\n  ^~~~~"},
         {"an unknown template", band("I1", "/template: z/ C"),
          "sheetTemplate not found: z\n/template: z/ C } ]\n^~~~~"},
         {"a fill without a name", band("I1", "/fill: _replace=t/ C"), "missing value for: template"},
