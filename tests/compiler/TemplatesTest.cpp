@@ -28,6 +28,8 @@ TEST(Templates, FollowTheChords) {
             {"what a chord change cuts off goes to the next event", band("I4 III2 V4", "C G"), "60@0-1 64@1-2 74@2-4"},
             {"a rest beside chords silences the pattern", band("I4 III V I'", "r C"), "67@2-3 72@3-4"},
             {"in a bar of rests it waits", band("I1 | V", "C | r | C"), "60@0-4 67@8-12"},
+            {"a group is cut and carried as its members would be", band("I4 (III4. V8)2 I4", "C G"),
+             "60@0-1 64@1-2 74@2-3 67@3-4"},
             {"notes, groups and & pass through", band("c,4 (I V)4 III &", "D"),
              "48@0-1 62@1-1.5 69@1.5-2 66@2-3 66@3-4"},
             {"a tie lasts until the chord changes", band("I1~", "C | C | G"), "60@0-8 67@8-12"},

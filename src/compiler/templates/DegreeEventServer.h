@@ -4,7 +4,8 @@
 
 namespace compiler {
 
-/// The place that a template voice has reached in its pattern.
+/// The place that a template voice has reached in its pattern. A group comes member by member, each for its share of
+/// the group's duration, so that a chord change cuts it where it would cut the same notes written without the group.
 class DegreeEventServer {
 public:
     /// The part of the latest event that a chord change cut off. It lengthens the next event of the same bar.
@@ -12,16 +13,23 @@ public:
 
     explicit DegreeEventServer(const documentModel::Events& pattern) : pattern_(&pattern) {}
 
-    void rewind() { current_ = 0; }
-    std::size_t index() const { return current_; }
-    bool isAtEnd() const { return current_ == pattern_->size(); }
+    void rewind();
+    /// How many events it has served so far, which tells whether the pattern moves on.
+    std::size_t servedCount() const { return servedCount_; }
+    bool isAtEnd() const { return current_ == pattern_->size() && !isInGroup(); }
     /// Whether at most the closing bar line is left, with which every pattern ends.
-    bool hasPlayedAll() const { return current_ + 1 >= pattern_->size(); }
-    const documentModel::Event& next() { return (*pattern_)[current_++]; }
+    bool hasPlayedAll() const { return current_ + 1 >= pattern_->size() && !isInGroup(); }
+    /// Valid until the next call.
+    const documentModel::Event& next();
 
 private:
+    bool isInGroup() const { return nextMember_ < members_.size(); }
+
     const documentModel::Events* pattern_;
     std::size_t current_ = 0;
+    documentModel::Events members_; ///< Of the latest group, as they sound, with the groups among them spelled out too.
+    std::size_t nextMember_ = 0;
+    std::size_t servedCount_ = 0;
 };
 
 } // namespace compiler

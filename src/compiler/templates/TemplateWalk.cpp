@@ -79,11 +79,11 @@ void TemplateWalk::walkSegment() {
 /// A fill that is longer than its stretch goes over the stretch's chords again.
 void TemplateWalk::finishFill() {
     for (int round = 0; !isFinishedFill(); ++round) {
-        const std::size_t before = cursor_.index();
+        const std::size_t before = cursor_.servedCount();
         pending_.clear();
         walkSegment();
         renderTemplateBar();
-        if (cursor_.index() == before || round > maxLoopRounds) {
+        if (cursor_.servedCount() == before || round > maxLoopRounds) {
             throwStuck();
         }
     }
