@@ -119,6 +119,19 @@ TEST(Templates, EveryChordTrackStartsInFourFour) {
 
 TEST(Templates, DoNotRepeatTheChordTracksCommands) {
     expectAll(events("Control_c"), {{"", band("I1 } { V1", "C | /volume: 50/ D"), "1@4:0,11,63"}});
+    const auto twoVoicesOn = [](const std::string& instrument, const std::string& command) {
+        return R"(using "std.config"; using "up.lua"; [ type: template; name: t; instrument: )" + instrument +
+               "; { I1 } { V1 } ] [ type: accomp; { " + command + " C } ]";
+    };
+    const Files up = {{"up.lua", "function perform(e) e[1].pitches[1].pitch = e[1].pitches[1].pitch + 1 return e end"}};
+    expectAll(&Compilation::notes, {
+                                       {"an instrument defined there",
+                                        twoVoicesOn("z", "/instrumentDef: z out 4 _pc=0/"), "60/4@0-4 67/4@0-4", up},
+                                       {"a section", twoVoicesOn("z", "/instrumentSection: z b c/"),
+                                        "60/2@0-4 60/3@0-4 67/2@0-4 67/3@0-4", up},
+                                       {"a modification of an instrument",
+                                        twoVoicesOn("a", "/instrumentConf: a mod up/"), "61/1@0-4 68/1@0-4", up},
+                                   });
 }
 
 TEST(Templates, AreVoiced) {

@@ -71,8 +71,6 @@ public:
     virtual std::shared_ptr<AModification> getCurrentSpielanweisung() = 0;
 
     // Events. Only the rest moves the voice.
-    /// While this is set, everything runs as ever but writes no event.
-    virtual void setDiscardsEvents(bool discards) = 0;
     /// A tied pitch sounds on until the end of the next untied one of the same id.
     virtual void renderPitch(const documentModel::PitchDef& pitch, com::Ticks duration, double velocity, bool tied) = 0;
     /// Ends every open tie at the voice's position, so that no note is left sounding.

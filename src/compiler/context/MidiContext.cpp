@@ -69,9 +69,6 @@ int MidiContext::getMasterTrackId() {
 
 void MidiContext::addEventToTrack(Event&& event, int trackId) {
     checkEventCount(++eventCount_);
-    if (discardsEvents_) {
-        return;
-    }
     getCompilerVisitor().visitMidiEvent(*this, event);
     midi_->getTracks()[trackId]->events.add(std::move(event));
 }

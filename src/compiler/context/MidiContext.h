@@ -24,7 +24,6 @@ public:
     void setInstrument(const std::string& name) override;
     void setVolume(double volume, com::Ticks relativePosition) override;
     void setPan(double pan) override;
-    void setDiscardsEvents(bool discards) override { discardsEvents_ = discards; }
     void renderPitchBend(double value, com::Ticks position) override;
     void addCue(const std::string& text, com::Ticks position) override;
 
@@ -56,7 +55,6 @@ private:
 
     std::shared_ptr<com::midi::Midi> midi_;
     std::size_t eventCount_ = 0;
-    bool discardsEvents_ = false;
     int masterTrackId_ = noId;
     std::unordered_map<std::string, std::unique_ptr<AInstrumentDef>> instruments_;
     MidiInstrumentDef defaultInstrument_;

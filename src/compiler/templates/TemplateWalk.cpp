@@ -201,24 +201,13 @@ const ChordDef& TemplateWalk::definitionOf(const Event& chord) {
     return *chordDef_;
 }
 
+/// The chord track has run its commands already. Of them the template voice needs only its own bar length.
 void TemplateWalk::handleChordTrackMetaEvent(const Event& command) {
-    const std::string& name = command.stringValue();
-    if (name == "templatePosition") {
-        return handleTemplatePosition(command);
-    }
-    if (name == "cue" || name == "jump" || name == "mark") {
-        return;
-    }
-    if (name == "signature") {
+    if (command.isCommand("templatePosition")) {
+        handleTemplatePosition(command);
+    } else if (command.isCommand("signature")) {
         renderer_.renderEvent(command);
     }
-    const int trackId = context_.getTrackId();
-    const int voiceId = context_.getVoiceId();
-    context_.setChordTrackTarget();
-    context_.setDiscardsEvents(true); // The chord track has written them, and its voice now stands at the end.
-    renderer_.renderEvent(command);
-    context_.setDiscardsEvents(false);
-    context_.setTarget(trackId, voiceId);
 }
 
 void TemplateWalk::handleTemplatePosition(const Event& command) {
