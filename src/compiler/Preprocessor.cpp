@@ -4,6 +4,8 @@
 #include "compiler/SheetNavigator.h"
 #include "diagnostics/Exception.h"
 
+#include <ranges>
+
 namespace compiler {
 namespace {
 
@@ -19,9 +21,11 @@ const Event& lastWrittenEvent(const Event& event) {
     return event.eventGroup().empty() ? event : lastWrittenEvent(event.eventGroup().back());
 }
 
-/// The added bar line stands at the last event, for a warning to point at.
+/// Only what takes time opens a bar: commands, dynamics and grace notes after the last bar line stand at its end. The
+/// added bar line stands at the last event, for a warning to point at.
 void closeLastBar(Events& events) {
-    if (events.back().type != Event::EOB) {
+    const auto afterLastBarLine = std::ranges::find(events | std::views::reverse, Event::EOB, &Event::type).base();
+    if (std::ranges::any_of(afterLastBarLine, events.end(), &Event::takesTime)) {
         Event barLine;
         barLine.setSourceInfo(lastWrittenEvent(events.back()));
         barLine.type = Event::EOB;

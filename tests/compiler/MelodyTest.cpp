@@ -73,6 +73,7 @@ TEST(Melody, KeepsTime) {
         &Compilation::notes,
         {
             {"signatures", voice("/signature: 3 4/ c2. | /signature: 7 8/ d2.. | e"), "60@0-3 62@3-6.5 64@6.5-10"},
+            {"after the last bar line only what takes time opens a bar", voice("c1 | /cue: end/ \\p d16->"), "60@0-4"},
             {"a tempo inside a bar leaves the bar whole", voice("c4 d /tempo: 60/ e f | g1"),
              "60@0-1 62@1-2 64@2-4 65@4-6 67@6-14"},
             {"words are relative to the master tempo",

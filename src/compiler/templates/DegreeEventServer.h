@@ -17,8 +17,11 @@ public:
     /// How many events it has served so far, which tells whether the pattern moves on.
     std::size_t servedCount() const { return servedCount_; }
     bool isAtEnd() const { return current_ == pattern_->size() && !isInGroup(); }
-    /// Whether at most the closing bar line is left, with which every pattern ends.
-    bool hasPlayedAll() const { return current_ + 1 >= pattern_->size() && !isInGroup(); }
+    /// Whether at most the closing bar line is left.
+    bool hasPlayedAll() const {
+        return isAtEnd() ||
+               (current_ + 1 == pattern_->size() && pattern_->back().type == documentModel::Event::EOB && !isInGroup());
+    }
     /// Valid until the next call.
     const documentModel::Event& next();
 
