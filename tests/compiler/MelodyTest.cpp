@@ -13,6 +13,9 @@ TEST(Melody, NotesSoundAsWritten) {
             {"the whole range", voice("c,,,,,2 g'''''"), "0@0-2 127@2-4"},
             {"& repeats the last note, not a rest", voice("<c e>4 r &2"), "60@0-1 64@0-1 60@2-4 64@2-4"},
             {"& after a group is silent", voice("(c d)2 &"), "60@0-1 62@1-2"},
+            {"and after a chord name", voice("c4 C & d"), "60@0-1 62@3-4"},
+            {"a chord name is silent for the duration that carries over", voice("c4 C2 d e"), "60@0-1 62@2-3 64@3-4"},
+            {"a degree takes no time", voice("c4 I d e f"), "60@0-1 62@1-2 64@2-3 65@3-4"},
             {"a group fits its members into its duration", voice("(c4 d e)2 (c4 (d e)4)2"),
              "60@0-0.667 62@0.667-1.333 64@1.333-2 60@2-3 62@3-3.5 64@3.5-4"},
             {"voices run side by side", "[{c1} {e2 g}]", "60@0-4 64@0-2 67@2-4"},
@@ -59,6 +62,7 @@ TEST(Melody, FollowsRepeatsVoltasAndJumps) {
         {
             {"a repeat end alone goes back to the start", voice("c1 | d :| e"), "60 62 60 62 64"},
             {"or to the latest begin", voice("c1 |: d :|: e :| f"), "60 62 62 64 64 65"},
+            {"& on a second pass repeats the end of the first", voice("c1 |: & | d :|"), "60 60 62 62 62"},
             {"voltas", voice("c1 |^1 d :|^2 e :|^3 f"), "60 62 60 64 60 65"},
             {"two groups of voltas", voice("c1 |^1 d :|^2 e |: f |^1 g :|^2 a"), "60 62 60 64 65 67 65 69"},
             {"a jump back with repeats", voice("c1 | /mark: m/ d | /jump: m _repeat=1/ e"), "60 62 62 62 64"},
