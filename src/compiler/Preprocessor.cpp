@@ -4,8 +4,6 @@
 #include "compiler/SheetNavigator.h"
 #include "diagnostics/Exception.h"
 
-#include <ranges>
-
 namespace compiler {
 namespace {
 
@@ -24,7 +22,7 @@ const Event& lastWrittenEvent(const Event& event) {
 /// Only what takes time opens a bar: commands, dynamics and grace notes after the last bar line stand at its end. The
 /// added bar line stands at the last event, for a warning to point at.
 void closeLastBar(Events& events) {
-    const auto afterLastBarLine = std::ranges::find(events | std::views::reverse, Event::EOB, &Event::type).base();
+    const auto afterLastBarLine = std::ranges::find(events.rbegin(), events.rend(), Event::EOB, &Event::type).base();
     if (std::ranges::any_of(afterLastBarLine, events.end(), &Event::takesTime)) {
         Event barLine;
         barLine.setSourceInfo(lastWrittenEvent(events.back()));
