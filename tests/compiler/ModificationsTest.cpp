@@ -15,6 +15,15 @@ TEST(Modifications, ArpeggiosRunUpwards) {
                   {"as a modification", voice("/modOnce: arpeggio/ <g c>2 <e c>"), "60@0-1 67@1-2 64@2-4 60@2-4"},
                   {"on one member of a section", voice("/instrumentConf: b mod arpeggio/ /instrument: ab/ <c e>1"),
                    "60/1@0-4 64/1@0-4 60/2@0-2 64/2@2-4"},
+                  {"behind a grace note", voice("/mod: arpeggio/ d8-> <c e g>4 r2."),
+                   "62@0-0.5 60@0.5-0.667 64@0.667-0.833 67@0.833-1"},
+                  {"a second one finds nothing more to spread", voice("/mod: arpeggio/ /mod: arpeggio/ <c e g>4 r2."),
+                   "60@0-0.333 64@0.333-0.667 67@0.667-1"},
+                  {"over what a script has added",
+                   R"(using "s.lua"; )" + voice("/mod: s/ /mod: arpeggio/ c1"),
+                   "60@0-4 64@2-3 67@3-4",
+                   {{"s.lua", "function perform(e) return {e[1], setmetatable({offset = 2, duration = 2, pitches = "
+                              "{{pitch = 7}, {pitch = 4}}}, {__index = e[1]})} end"}}},
               });
 }
 

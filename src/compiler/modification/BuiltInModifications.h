@@ -4,7 +4,8 @@
 
 namespace compiler {
 
-/// Plays the first event's pitches one after the other, upwards, in place of the whole list.
+/// Plays the pitches of each event that holds several one after the other, upwards, within that event's time. The
+/// other events stay as they are.
 class Arpeggio : public ASpielanweisung {
 public:
     void perform(IContext& context, documentModel::PerformedEvents& events) override;
