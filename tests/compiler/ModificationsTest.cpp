@@ -28,16 +28,18 @@ TEST(Modifications, ArpeggiosRunUpwards) {
 }
 
 TEST(Modifications, GraceNotesTakeTheirTimeFromTheMainNote) {
-    expectAll(&Compilation::notes,
-              {
-                  {"a 64th unless written", voice("d-> c2 e16-> c2"), "62@0-0.062 60@0.062-2 64@2-2.25 60@2.25-4"},
-                  {"the main note keeps the least length", voice("d2-> c4 r2."), "62@0-2 60@2-2"},
-                  {"also when it is tied", voice("r2. d1-> c4~"), "62@3-7 60@7-7"},
-                  {"& stands for the previous pitches", voice("e2 &16-> c"), "64@0-2 64@2-2.25 60@2.25-4"},
-                  {"it takes no share of a group", voice("(d4-> c2 e)1"), "62@0-1 60@1-2 64@2-4"},
-                  {"a degree belongs to the chord", overG("III16-> I1"), "71@0-0.25 67@0.25-4"},
-                  {"so does & after a degree", overG("V2 &16-> I"), "74@0-2 74@2-2.25 67@2.25-4"},
-              });
+    expectAll(
+        &Compilation::notes,
+        {
+            {"a 64th unless written", voice("d-> c2 e16-> c2"), "62@0-0.062 60@0.062-2 64@2-2.25 60@2.25-4"},
+            {"one that would take all of its main note takes half", voice("d2-> c4 e4 r2"), "62@0-0.5 60@0.5-1 64@1-2"},
+            {"a tied main note lasts to the end of its chain", voice("d2-> c4~ c2 r4 | r2. d1-> c4~"),
+             "62@0-2 60@2-3 62@7-7.5 60@7.5-8"},
+            {"& stands for the previous pitches", voice("e2 &16-> c"), "64@0-2 64@2-2.25 60@2.25-4"},
+            {"it takes no share of a group", voice("(d4-> c2 e)1"), "62@0-1 60@1-2 64@2-4"},
+            {"a degree belongs to the chord", overG("III16-> I1"), "71@0-0.25 67@0.25-4"},
+            {"so does & after a degree", overG("V2 &16-> I"), "74@0-2 74@2-2.25 67@2.25-4"},
+        });
 }
 
 TEST(Modifications, BendsRunOverTheNoteAndReturn) {

@@ -23,6 +23,11 @@ PerformedEvent makePitchBend(Ticks offset, double value) {
     return bend;
 }
 
+/// A tied note sounds until its chain ends.
+Ticks soundingLength(const PerformedEvent& note) {
+    return note.isTied() ? std::max(note.duration, note.details->tiedDuration) : note.duration;
+}
+
 bool holdsSeveralPitches(const PerformedEvent& event) {
     return event.pitches.size() > 1;
 }
@@ -74,8 +79,12 @@ void Vorschlag::perform(IContext& context, PerformedEvents& events) {
     }
     grace.type = Event::Note;
     grace.duration = grace.duration != Event::NoDuration ? grace.duration : defaultDuration;
-    events.front().duration -= grace.duration;
-    events.front().offset = grace.duration;
+    PerformedEvent& main = events.front();
+    if (const Ticks mainLength = soundingLength(main); grace.duration >= mainLength) {
+        grace.duration = mainLength / 2; // Else the main note would not sound at all.
+    }
+    main.duration -= grace.duration;
+    main.offset = grace.duration;
     events.insert(events.begin(), std::move(grace));
 }
 

@@ -11,7 +11,7 @@ public:
     void perform(IContext& context, documentModel::PerformedEvents& events) override;
 };
 
-/// A grace note. It falls on the beat, and takes its time from the main note.
+/// A grace note. It falls on the beat, and takes its time from the main note: half of it, if it would take all.
 class Vorschlag : public ASpielanweisung {
 public:
     static constexpr com::Ticks defaultDuration = com::n64;
