@@ -15,6 +15,10 @@ using namespace com::midi;
 
 constexpr int middleC = 60;
 
+/// A bend returns to the centre a tick after its note. A bend that comes no more than this before the centre, in ticks
+/// of the voice, belongs to a note that follows at once.
+constexpr Ticks centreOvertakenWithin = 1;
+
 Byte toControllerValue(double percent) {
     return static_cast<Byte>(clampPercent(percent) * maxDataByte / 100);
 }
@@ -186,7 +190,26 @@ void MidiContext::setPan(double pan) {
 }
 
 void MidiContext::renderPitchBend(double value, Ticks position) {
-    addEvent(Event::makePitchBend(getChannel(), 0, value), position);
+    const TrackChannel channel = {requireTrack(), getChannel()};
+    takeBackCentreOvertakenAt(channel, toOutputPosition(position));
+    Event bend = Event::makePitchBend(channel.second, 0, value);
+    if (value == noBend) {
+        const Ticks overtakenFrom = toOutputPosition(position - centreOvertakenWithin);
+        centres_[channel] = {bend.id, overtakenFrom, toOutputPosition(position)};
+    }
+    addEvent(std::move(bend), position);
+}
+
+void MidiContext::takeBackCentreOvertakenAt(const TrackChannel& channel, Ticks outputPosition) {
+    const auto centre = centres_.find(channel);
+    if (centre == centres_.end()) {
+        return;
+    }
+    const PlacedCentre& placed = centre->second;
+    if (!com::isEarlier(outputPosition, placed.overtakenFrom) && !com::isEarlier(placed.position, outputPosition)) {
+        midi_->getTracks()[channel.first]->events.remove(placed.id);
+    }
+    centres_.erase(centre);
 }
 
 void MidiContext::addCue(const std::string& text, Ticks position) {

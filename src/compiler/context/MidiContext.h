@@ -54,6 +54,17 @@ private:
     /// Adds the event as it is.
     void addEventToTrack(com::midi::Event&& event, int trackId);
 
+    using TrackChannel = std::pair<int, com::midi::Byte>;
+    /// The latest bend to the centre on a channel.
+    struct PlacedCentre {
+        com::midi::EventId id = 0;
+        com::Ticks overtakenFrom = 0; ///< Output ticks, like the position.
+        com::Ticks position = 0;
+    };
+
+    /// Where a bend follows one to the centre at once, its own is what sounds: the centre is taken back.
+    void takeBackCentreOvertakenAt(const TrackChannel& channel, com::Ticks outputPosition);
+
     std::shared_ptr<com::midi::Midi> midi_;
     std::size_t eventCount_ = 0;
     bool discardsEvents_ = false;
@@ -61,6 +72,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<AInstrumentDef>> instruments_;
     MidiInstrumentDef defaultInstrument_;
     std::vector<AInstrumentDef*> trackInstruments_;
+    std::map<TrackChannel, PlacedCentre> centres_;
 };
 
 } // namespace compiler
