@@ -58,6 +58,11 @@ TEST(Modifications, BendsRunOverTheNoteAndReturn) {
              "1@0:0,8191 1@0.063:0,8191 1@1:0,0 1@1.063:0,8191"},
             {"given twice it applies twice", voice("/mod: bend/ /mod: bend _from=0/ c64 r8... r2."),
              "1@0:0,0 1@0:0,0 1@0.063:0,8191 1@0.063:0,8191"},
+            {"a repeat applies it once again", voice("/mod: bend _from=0/ c64 r8... r2. :|"),
+             "1@0:0,0 1@0.063:0,8191 1@4:0,0 1@4.063:0,8191"},
+            {"so it does on an instrument",
+             voice("/instrumentConf: a mod bend _from=0/ /instrument: a/ c64 r8... r2. :|"),
+             "1@0:1,0 1@0.063:1,8191 1@4:1,0 1@4.063:1,8191"},
             {"a bent note that follows at once bends from its start", voice("/mod: bend _from=0/ c16 d r8 r2."),
              "1@0:0,0 1@0.062:0,2047 1@0.125:0,4095 1@0.188:0,6143 1@0.25:0,0 1@0.312:0,2047 1@0.375:0,4095 "
              "1@0.438:0,6143 1@0.5:0,8191"},
