@@ -36,6 +36,13 @@ void checkSound(const MidiSound& sound) {
     }
 }
 
+/// Whether a definition is the one already made, by the same line of the sheet.
+bool isPassedAgain(const AInstrumentDef& definition, const AInstrumentDef& defined) {
+    const auto& place = definition.definedAt;
+    return place.hasSourcePosition() && place.sourceId == defined.definedAt.sourceId &&
+           place.sourcePositionBegin == defined.definedAt.sourcePositionBegin;
+}
+
 } // namespace
 
 MidiContext::MidiContext(std::shared_ptr<Midi> midi, IDefinitionsServer& definitionsServer,
@@ -100,13 +107,14 @@ void MidiContext::setTempo(double bpm) {
 
 void MidiContext::defineInstrument(std::unique_ptr<AInstrumentDef> instrument) {
     const std::string name = instrument->name;
-    if (!instruments_.try_emplace(name, std::move(instrument)).second) {
+    const auto [defined, isNew] = instruments_.try_emplace(name, std::move(instrument));
+    if (!isNew && !isPassedAgain(*instrument, *defined->second)) {
         throw Exception("instrument " + name + " already defined");
     }
 }
 
 void MidiContext::defineMidiInstrument(const std::string& name, const std::string& deviceName, int channel,
-                                       const MidiSound& sound) {
+                                       const MidiSound& sound, const documentModel::ASheetObjectWithSourceInfo& place) {
     if (com::findDeviceConfig(com::getDeviceConfigs(), deviceName) == nullptr) {
         throw Exception("Device '" + deviceName + "' not found");
     }
@@ -116,13 +124,16 @@ void MidiContext::defineMidiInstrument(const std::string& name, const std::strin
     instrument->deviceName = deviceName;
     instrument->channel = channel;
     instrument->sound = sound;
+    instrument->definedAt = place;
     defineInstrument(std::move(instrument));
 }
 
-void MidiContext::defineInstrumentSection(const std::string& name, const std::vector<std::string>& members) {
+void MidiContext::defineInstrumentSection(const std::string& name, const std::vector<std::string>& members,
+                                          const documentModel::ASheetObjectWithSourceInfo& place) {
     auto section = std::make_unique<InstrumentSectionDef>();
     section->name = name;
     section->members = members;
+    section->definedAt = place;
     defineInstrument(std::move(section));
 }
 

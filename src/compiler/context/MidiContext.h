@@ -28,9 +28,11 @@ public:
     void renderPitchBend(double value, com::Ticks position) override;
     void addCue(const std::string& text, com::Ticks position) override;
 
+    /// A definition that a repeat passes again leaves the instrument as it is. The place is that of the command.
     void defineMidiInstrument(const std::string& name, const std::string& deviceName, int channel,
-                              const MidiSound& sound);
-    void defineInstrumentSection(const std::string& name, const std::vector<std::string>& members);
+                              const MidiSound& sound, const documentModel::ASheetObjectWithSourceInfo& place);
+    void defineInstrumentSection(const std::string& name, const std::vector<std::string>& members,
+                                 const documentModel::ASheetObjectWithSourceInfo& place);
 
     /// Makes it the current track's instrument, and sends its device, sound, volume and pan.
     void setMidiInstrument(MidiInstrumentDef& instrument);
