@@ -16,7 +16,7 @@ void MidiInstrumentDef::setToContext(MidiContext& context) {
 void MidiInstrumentDef::renderEvents(ASheetEventRenderer& renderer, PerformedEvents& events,
                                      const std::string& sectionName) {
     renderer.getContext().getCompilerVisitor().visitInstrument(name, sectionName);
-    renderer.performModifications(modifications, events);
+    renderer.performModifications(modifications.inOrder(), events);
     for (const PerformedEvent& event : events) {
         if (event.type == Event::PitchBend) {
             renderer.renderPitchBendEvent(event);

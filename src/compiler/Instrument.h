@@ -20,8 +20,9 @@ public:
     double volume = 100; ///< From 0 to 100, like the pan. Both are sent when a track takes the instrument.
     double pan = 50;
     std::shared_ptr<VoicingStrategy> voicingStrategy;
-    Modifications modifications;         ///< Applied to every note, after those of the voice.
-    std::map<int, double> velocityRemap; ///< From an expression to a velocity in percent.
+    StandingModifications modifications;                 ///< Applied to every note, after those of the voice.
+    std::map<int, double> velocityRemap;                 ///< From an expression to a velocity in percent.
+    documentModel::ASheetObjectWithSourceInfo definedAt; ///< The command that defined it, if it stands in a sheet.
 
     virtual ~AInstrumentDef() = default;
 

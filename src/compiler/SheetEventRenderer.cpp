@@ -121,7 +121,7 @@ void SheetEventRenderer::performNote(const Event& event) {
     if (const auto instruction = context_.getCurrentSpielanweisung()) {
         instruction->perform(context_, noteEvents_);
     }
-    performModifications(voice.modifications, noteEvents_);
+    performModifications(voice.modifications.inOrder(), noteEvents_);
     performModifications(voice.modificationsOnce, noteEvents_);
     context_.getCurrentInstrumentDef().renderEvents(*this, noteEvents_, {});
 

@@ -77,6 +77,9 @@ TEST(Lua, WhatScriptsReturnSounds) {
         &Compilation::notes,
         {
             mod("the same events", "return events", "60@0-3 62@3-4", "c2~ c4 d"),
+            mod("a repeat plays the music again, and does not stack the modification",
+                "table.insert(e.pitches, {pitch = 0, octave = 1}) return events", "60@0-4 72@0-4 60@4-8 72@4-8",
+                "c1 :|"),
             {"a note of a pitch map",
              usesScript + R"(using "d.pitchmap"; [{/mod: s/ x1}])",
              "42@0-4",

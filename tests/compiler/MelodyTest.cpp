@@ -68,6 +68,8 @@ TEST(Melody, FollowsRepeatsVoltasAndJumps) {
             {"a jump back with repeats", voice("c1 | /mark: m/ d | /jump: m _repeat=1/ e"), "60 62 62 62 64"},
             {"a jump that is not reached is not read", voice("c1 | /jump: m/ /jump: _repeat=1/ /mark: m/ d"), "60 62"},
             {"da capo al coda", voice("/mark: top/ c1 | /jump: coda 1/ d | /jump: top/ /mark: coda/ e"), "60 62 60 64"},
+            {"a definition passed again is no second one",
+             voice("/instrumentDef: z out 4 _pc=1/ /instrumentSection: s z a/ /instrument: s/ c1 :|"), "60 60 60 60"},
         });
     expectAll(events("Cue_point_t"), {{"a repeated cue is numbered", voice("/cue: x/ c1 :|"), R"(1@0:"x" 1@4:"x2")"}});
 }

@@ -32,8 +32,10 @@ TEST(Findings, EndInASoundFileOrAnOrdinaryError) {
     } cases[] = {
         {"a byte above 127 where a blank may stand", Sheet, "[{c \xE4}]", "syntax error"},
         {"fades that add up", Sheet, "[{" + times(10, "/fade: 53000/") + "c1}]", tooMany},
+        {"modifications that a jump passes again", Sheet,
+         "[{/mark: m/ (c d)8" + times(100, "/mod: arpeggio/") + times(100, "&") + "/jump: m 0 198/}]", ""},
         {"modifications that pile up without a sound", Sheet,
-         "[{/mark: m/ (c d)8" + times(100, "/mod: arpeggio/") + times(100, "&") + "/jump: m 0 198/}]", tooMany},
+         "[{(c d)8" + times(5000, "/mod: arpeggio/") + times(5000, "&") + "}]", tooMany},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);

@@ -56,6 +56,13 @@ void EventContainer::add(Event&& event) {
     events_.push_back(std::move(event));
 }
 
+void EventContainer::remove(EventId id) {
+    const auto found = std::ranges::find(events_.rbegin(), events_.rend(), id, &Event::id);
+    if (found != events_.rend()) {
+        events_.erase(std::next(found).base());
+    }
+}
+
 EventContainer::Partners EventContainer::pairNotes() const {
     Partners partners(size(), noPartner);
     std::unordered_map<int, std::vector<std::size_t>> unpairedByKey;

@@ -36,6 +36,9 @@ public:
     std::size_t size() const { return events_.size(); }
     bool empty() const { return events_.empty(); }
 
+    /// Takes back an event that was added, if it is there. Looks from the latest back.
+    void remove(EventId id);
+
     /// Pairs every note-off with the latest note-on before it that has its key and channel and is still unpaired.
     Partners pairNotes() const;
 

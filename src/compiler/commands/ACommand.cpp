@@ -13,6 +13,14 @@ MidiContext& AMidiContextCommand::getMidiContext(IContext& context) {
     return *midiContext;
 }
 
+documentModel::ASheetObjectWithSourceInfo AUsingAnEvent::place() const {
+    documentModel::ASheetObjectWithSourceInfo place;
+    if (relatedEvent != nullptr) {
+        place.setSourceInfo(*relatedEvent);
+    }
+    return place;
+}
+
 AInstrumentDef& ACanSpecifyInstrument::getInstrument() const {
     if (instrument_ == nullptr) {
         throw Exception("this command needs an instrument");

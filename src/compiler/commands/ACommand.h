@@ -31,6 +31,9 @@ protected:
 /// A command that needs more of its event than the arguments.
 struct AUsingAnEvent {
     const documentModel::Event* relatedEvent = nullptr; ///< Valid while the command executes.
+
+    /// Where the command stands in the sheet, if anywhere. A repeat passes the same place again.
+    documentModel::ASheetObjectWithSourceInfo place() const;
 };
 
 /// A command that "instrumentConf" binds to an instrument before it executes it.

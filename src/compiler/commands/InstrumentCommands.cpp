@@ -65,7 +65,7 @@ void DefineMidiInstrument::execute(IContext& context) {
     const auto name = parameterValue<std::string>(arg::setName);
     const auto device = parameterValue<std::string>(arg::onDevice);
     const int channel = parameterValue<int>(arg::ch);
-    midiContext.defineMidiInstrument(name, device, channel, readSound(*this));
+    midiContext.defineMidiInstrument(name, device, channel, readSound(*this), place());
 }
 
 void DefineInstrumentSection::setArguments(const documentModel::Arguments& arguments) {
@@ -79,7 +79,7 @@ void DefineInstrumentSection::execute(IContext& context) {
     if (instruments_.empty()) {
         throw Exception("missing instruments for this section");
     }
-    getMidiContext(context).defineInstrumentSection(parameterValue<std::string>(arg::setName), instruments_);
+    getMidiContext(context).defineInstrumentSection(parameterValue<std::string>(arg::setName), instruments_, place());
 }
 
 void SetInstrument::execute(IContext& context) {

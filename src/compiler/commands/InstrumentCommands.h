@@ -14,14 +14,14 @@ private:
     int readOffset();
 };
 
-class DefineMidiInstrument : public AMidiContextCommand {
+class DefineMidiInstrument : public AMidiContextCommand, public AUsingAnEvent {
 public:
     DefineMidiInstrument();
     void execute(IContext& context) override;
 };
 
 /// Every argument but the section's name is a member.
-class DefineInstrumentSection : public AMidiContextCommand {
+class DefineInstrumentSection : public AMidiContextCommand, public AUsingAnEvent {
 public:
     DefineInstrumentSection() : AMidiContextCommand({{arg::setName}}) {}
     void setArguments(const documentModel::Arguments& arguments) override;

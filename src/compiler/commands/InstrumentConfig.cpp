@@ -57,6 +57,9 @@ void AddInstrumentConfig::execute(IContext& context) {
         }
         try {
             dynamic_cast<ICanSpecifyInstrument&>(*command).setInstrument(*instrument);
+            if (auto* user = dynamic_cast<AUsingAnEvent*>(command.get())) {
+                user->relatedEvent = relatedEvent;
+            }
             command->execute(context);
         } catch (const std::exception& error) {
             throw Exception("failed to process: " + keyword + "\n" + error.what());

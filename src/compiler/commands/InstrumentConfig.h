@@ -7,7 +7,7 @@
 namespace compiler {
 
 /// `instrumentConf: piano volume 80 pan 30;` runs a sub-command on the instrument for each keyword.
-class AddInstrumentConfig : public ACommand {
+class AddInstrumentConfig : public ACommand, public AUsingAnEvent {
 public:
     AddInstrumentConfig() : ACommand({{arg::forInstrument}}) {}
     void setArguments(const documentModel::Arguments& arguments) override;

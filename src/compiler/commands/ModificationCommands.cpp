@@ -25,7 +25,7 @@ std::shared_ptr<AModification> AddMod::createModification(const IContext& contex
 }
 
 void AddMod::execute(IContext& context) {
-    context.getCurrentVoiceMetaData().modifications.push_back(createModification(context));
+    context.getCurrentVoiceMetaData().modifications.add(createModification(context), place());
 }
 
 void AddModPlayedOnce::execute(IContext& context) {
@@ -41,7 +41,7 @@ void SetSpielanweisungPlayedOnce::execute(IContext& context) {
 }
 
 void InstrumentConfigAddMod::execute(IContext& context) {
-    getInstrument().modifications.push_back(createModification(context));
+    getInstrument().modifications.add(createModification(context), place());
 }
 
 void AddVorschlag::execute(IContext& context) {

@@ -6,7 +6,7 @@
 namespace compiler {
 
 /// "mod": adds a modification for every further note of the voice. All arguments but its name go to the modification.
-class AddMod : public ACommand {
+class AddMod : public ACommand, public AUsingAnEvent {
 public:
     AddMod() : ACommand({{arg::use}}) {}
     void setArguments(const documentModel::Arguments& arguments) override;

@@ -15,6 +15,10 @@ using namespace com::midi;
 
 constexpr int middleC = 60;
 
+/// A bend returns to the centre a tick after its note. A bend that comes no more than this before the centre, in ticks
+/// of the voice, belongs to a note that follows at once.
+constexpr Ticks centreOvertakenWithin = 1;
+
 Byte toControllerValue(double percent) {
     return static_cast<Byte>(clampPercent(percent) * maxDataByte / 100);
 }
@@ -30,6 +34,13 @@ void checkSound(const MidiSound& sound) {
     if (const int bank = std::max(sound.bankMsb, sound.bankLsb); bank > maxDataByte) {
         throw Exception("invalid bank " + std::to_string(bank) + ": it must be 0..127");
     }
+}
+
+/// Whether a definition is the one already made, by the same line of the sheet.
+bool isPassedAgain(const AInstrumentDef& definition, const AInstrumentDef& defined) {
+    const auto& place = definition.definedAt;
+    return place.hasSourcePosition() && place.sourceId == defined.definedAt.sourceId &&
+           place.sourcePositionBegin == defined.definedAt.sourcePositionBegin;
 }
 
 } // namespace
@@ -93,13 +104,14 @@ void MidiContext::setTempo(double bpm) {
 
 void MidiContext::defineInstrument(std::unique_ptr<AInstrumentDef> instrument) {
     const std::string name = instrument->name;
-    if (!instruments_.try_emplace(name, std::move(instrument)).second) {
+    const auto [defined, isNew] = instruments_.try_emplace(name, std::move(instrument));
+    if (!isNew && !isPassedAgain(*instrument, *defined->second)) {
         throw Exception("instrument " + name + " already defined");
     }
 }
 
 void MidiContext::defineMidiInstrument(const std::string& name, const std::string& deviceName, int channel,
-                                       const MidiSound& sound) {
+                                       const MidiSound& sound, const documentModel::ASheetObjectWithSourceInfo& place) {
     if (com::findDeviceConfig(com::getDeviceConfigs(), deviceName) == nullptr) {
         throw Exception("Device '" + deviceName + "' not found");
     }
@@ -109,13 +121,16 @@ void MidiContext::defineMidiInstrument(const std::string& name, const std::strin
     instrument->deviceName = deviceName;
     instrument->channel = channel;
     instrument->sound = sound;
+    instrument->definedAt = place;
     defineInstrument(std::move(instrument));
 }
 
-void MidiContext::defineInstrumentSection(const std::string& name, const std::vector<std::string>& members) {
+void MidiContext::defineInstrumentSection(const std::string& name, const std::vector<std::string>& members,
+                                          const documentModel::ASheetObjectWithSourceInfo& place) {
     auto section = std::make_unique<InstrumentSectionDef>();
     section->name = name;
     section->members = members;
+    section->definedAt = place;
     defineInstrument(std::move(section));
 }
 
@@ -183,7 +198,26 @@ void MidiContext::setPan(double pan) {
 }
 
 void MidiContext::renderPitchBend(double value, Ticks position) {
-    addEvent(Event::makePitchBend(getChannel(), 0, value), position);
+    const TrackChannel channel = {requireTrack(), getChannel()};
+    takeBackCentreOvertakenAt(channel, toOutputPosition(position));
+    Event bend = Event::makePitchBend(channel.second, 0, value);
+    if (value == noBend) {
+        const Ticks overtakenFrom = toOutputPosition(position - centreOvertakenWithin);
+        centres_[channel] = {bend.id, overtakenFrom, toOutputPosition(position)};
+    }
+    addEvent(std::move(bend), position);
+}
+
+void MidiContext::takeBackCentreOvertakenAt(const TrackChannel& channel, Ticks outputPosition) {
+    const auto centre = centres_.find(channel);
+    if (centre == centres_.end()) {
+        return;
+    }
+    const PlacedCentre& placed = centre->second;
+    if (!com::isEarlier(outputPosition, placed.overtakenFrom) && !com::isEarlier(placed.position, outputPosition)) {
+        midi_->getTracks()[channel.first]->events.remove(placed.id);
+    }
+    centres_.erase(centre);
 }
 
 void MidiContext::addCue(const std::string& text, Ticks position) {

@@ -27,9 +27,11 @@ public:
     void renderPitchBend(double value, com::Ticks position) override;
     void addCue(const std::string& text, com::Ticks position) override;
 
+    /// A definition that a repeat passes again leaves the instrument as it is. The place is that of the command.
     void defineMidiInstrument(const std::string& name, const std::string& deviceName, int channel,
-                              const MidiSound& sound);
-    void defineInstrumentSection(const std::string& name, const std::vector<std::string>& members);
+                              const MidiSound& sound, const documentModel::ASheetObjectWithSourceInfo& place);
+    void defineInstrumentSection(const std::string& name, const std::vector<std::string>& members,
+                                 const documentModel::ASheetObjectWithSourceInfo& place);
 
     /// Makes it the current track's instrument, and sends its device, sound, volume and pan.
     void setMidiInstrument(MidiInstrumentDef& instrument);
@@ -53,12 +55,24 @@ private:
     /// Adds the event as it is.
     void addEventToTrack(com::midi::Event&& event, int trackId);
 
+    using TrackChannel = std::pair<int, com::midi::Byte>;
+    /// The latest bend to the centre on a channel.
+    struct PlacedCentre {
+        com::midi::EventId id = 0;
+        com::Ticks overtakenFrom = 0; ///< Output ticks, like the position.
+        com::Ticks position = 0;
+    };
+
+    /// Where a bend follows one to the centre at once, its own is what sounds: the centre is taken back.
+    void takeBackCentreOvertakenAt(const TrackChannel& channel, com::Ticks outputPosition);
+
     std::shared_ptr<com::midi::Midi> midi_;
     std::size_t eventCount_ = 0;
     int masterTrackId_ = noId;
     std::unordered_map<std::string, std::unique_ptr<AInstrumentDef>> instruments_;
     MidiInstrumentDef defaultInstrument_;
     std::vector<AInstrumentDef*> trackInstruments_;
+    std::map<TrackChannel, PlacedCentre> centres_;
 };
 
 } // namespace compiler

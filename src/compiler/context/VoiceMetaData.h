@@ -2,8 +2,10 @@
 
 #include "com/Ticks.h"
 #include "documentModel/objects/PitchDef.h"
+#include "documentModel/objects/SourceInfo.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace compiler {
@@ -13,6 +15,26 @@ class AModification;
 class VoicingStrategy;
 
 using Modifications = std::vector<std::shared_ptr<AModification>>;
+
+/// The modifications for every further note, in the order added. A command in the sheet adds its own once: a repeat
+/// that passes it again plays the passage again, with what is there. Two commands add two.
+class StandingModifications {
+public:
+    void add(std::shared_ptr<AModification> modification, const documentModel::ASheetObjectWithSourceInfo& command) {
+        if (!command.hasSourcePosition() || addedBy_.emplace(command.sourceId, command.sourcePositionBegin).second) {
+            inOrder_.push_back(std::move(modification));
+        }
+    }
+    void clear() {
+        inOrder_.clear();
+        addedBy_.clear();
+    }
+    const Modifications& inOrder() const { return inOrder_; }
+
+private:
+    Modifications inOrder_;
+    std::set<std::pair<documentModel::SourceId, int>> addedBy_;
+};
 
 /// A note that has begun in the output. It holds all that is needed to end it, whatever has changed since.
 struct SoundingNote {
@@ -43,7 +65,7 @@ struct VoiceMetaData {
     std::shared_ptr<VoicingStrategy> voicingStrategy;
     std::shared_ptr<AModification> spielanweisung;     ///< The performance instruction for every note.
     std::shared_ptr<AModification> spielanweisungOnce; ///< Takes its place for the next note.
-    Modifications modifications;
+    StandingModifications modifications;
     Modifications modificationsOnce;
 
     com::Ticks barLength() const { return com::barLength(signatureNumerator, signatureDenominator); }

@@ -23,6 +23,28 @@ PerformedEvent makePitchBend(Ticks offset, double value) {
     return bend;
 }
 
+/// A tied note sounds until its chain ends.
+Ticks soundingLength(const PerformedEvent& note) {
+    return note.isTied() ? std::max(note.duration, note.details->tiedDuration) : note.duration;
+}
+
+bool holdsSeveralPitches(const PerformedEvent& event) {
+    return event.pitches.size() > 1;
+}
+
+/// Plays the pitches one after the other, each for an equal share of the event's time.
+void spreadUpwards(const PerformedEvent& chord, PerformedEvents& played) {
+    std::vector<PitchDef> upwards(chord.pitches.begin(), chord.pitches.end());
+    std::ranges::stable_sort(upwards, {}, &PitchDef::id);
+    PerformedEvent note = chord;
+    note.duration /= static_cast<double>(upwards.size());
+    for (std::size_t index = 0; index < upwards.size(); ++index) {
+        note.pitches = Pitches(upwards[index]);
+        note.offset = chord.offset + static_cast<double>(index) * note.duration;
+        played.push_back(note);
+    }
+}
+
 } // namespace
 
 void registerModifications() {
@@ -32,19 +54,19 @@ void registerModifications() {
 }
 
 void Arpeggio::perform(IContext&, PerformedEvents& events) {
-    if (events.empty() || events.front().pitches.empty()) {
+    if (std::ranges::none_of(events, holdsSeveralPitches)) {
         return;
     }
-    PerformedEvent note = events.front();
-    std::vector<PitchDef> upwards(note.pitches.begin(), note.pitches.end());
-    std::ranges::stable_sort(upwards, {}, &PitchDef::id);
-    note.duration /= static_cast<double>(upwards.size());
-    events.clear();
-    for (const PitchDef& pitch : upwards) {
-        note.pitches = Pitches(pitch);
-        note.offset = static_cast<double>(events.size()) * note.duration;
-        events.push_back(note);
+    PerformedEvents played;
+    for (PerformedEvent& event : events) {
+        if (holdsSeveralPitches(event)) {
+            spreadUpwards(event, played);
+        } else {
+            played.push_back(std::move(event));
+        }
     }
+    events = std::move(played);
+    checkEventCount(events.size());
 }
 
 void Vorschlag::perform(IContext& context, PerformedEvents& events) {
@@ -57,8 +79,12 @@ void Vorschlag::perform(IContext& context, PerformedEvents& events) {
     }
     grace.type = Event::Note;
     grace.duration = grace.duration != Event::NoDuration ? grace.duration : defaultDuration;
-    events.front().duration -= grace.duration;
-    events.front().offset = grace.duration;
+    PerformedEvent& main = events.front();
+    if (const Ticks mainLength = soundingLength(main); grace.duration >= mainLength) {
+        grace.duration = mainLength / 2; // Else the main note would not sound at all.
+    }
+    main.duration -= grace.duration;
+    main.offset = grace.duration;
     events.insert(events.begin(), std::move(grace));
 }
 

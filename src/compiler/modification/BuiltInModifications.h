@@ -4,13 +4,14 @@
 
 namespace compiler {
 
-/// Plays the first event's pitches one after the other, upwards, in place of the whole list.
+/// Plays the pitches of each event that holds several one after the other, upwards, within that event's time. The
+/// other events stay as they are.
 class Arpeggio : public ASpielanweisung {
 public:
     void perform(IContext& context, documentModel::PerformedEvents& events) override;
 };
 
-/// A grace note. It falls on the beat, and takes its time from the main note.
+/// A grace note. It falls on the beat, and takes its time from the main note: half of it, if it would take all.
 class Vorschlag : public ASpielanweisung {
 public:
     static constexpr com::Ticks defaultDuration = com::n64;
