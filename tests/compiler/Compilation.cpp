@@ -4,7 +4,7 @@
 
 #include <boost/algorithm/string.hpp>
 
-#include <list>
+#include <vector>
 
 namespace test {
 namespace {
@@ -45,7 +45,7 @@ Compilation::Compilation(const std::string& sheet, const Files& sideDocuments, c
 }
 
 void Compilation::readListing(const std::string& listing) {
-    std::map<std::tuple<int, std::string, std::string>, std::list<std::size_t>> sounding;
+    std::map<std::tuple<int, std::string, std::string>, std::vector<std::size_t>> sounding;
     std::istringstream text(listing);
     for (std::string row; std::getline(text, row);) {
         std::vector<std::string> fields;
@@ -57,11 +57,12 @@ void Compilation::readListing(const std::string& listing) {
             if (line.kind == "Note_on_c") {
                 notes.push_back(lines_.size());
             } else if (!notes.empty()) {
-                EXPECT_FALSE(lines_[notes.front()].quarter < line.quarter &&
-                             lines_[notes.back()].quarter == line.quarter)
-                    << "the end of one note silences the next: " << row;
-                lines_[notes.front()].end = line.quarter;
-                notes.pop_front();
+                // As a synthesiser hears it: the first note-off ends the key, whichever note-on it was meant for.
+                EXPECT_LT(lines_[notes.back()].quarter, line.quarter) << "a note is switched off as it starts: " << row;
+                for (const std::size_t note : notes) {
+                    lines_[note].end = line.quarter;
+                }
+                notes.clear();
             }
         }
         lines_.push_back(line);

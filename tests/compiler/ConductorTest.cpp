@@ -125,6 +125,18 @@ TEST(Conductor, MovesNotes) {
               });
 }
 
+TEST(Conductor, HoldsAKeyUntilTheLastNoteOfItEnds) {
+    const std::string repeated = voice("c4 c c c |");
+    expectAll(&Compilation::notes,
+              {
+                  conducted("onBeat(2) {timeOffset -= 1/8;}", repeated, "60@0-1.875 60@0.875-1.875 60@2-3 60@3-4"),
+                  conducted("all() {duration = 150%;}", repeated, "60@0-4.5 60@1-4.5 60@2-4.5 60@3-4.5"),
+                  conducted("onBeat(1.5) {duration -= 1;}", voice("r8 c8 r2. |"), "60@0.5-0.5"),
+                  conducted("onBeat(1.5) {timeOffset += 1/4; duration -= 1/4;}", voice("r8 c16 c16 e4 r2 |"),
+                            "60@0.75-1 60@0.75-1 64@1-2"),
+              });
+}
+
 TEST(Conductor, ErrorsPointIntoTheRules) {
     const std::string note = voice("c1");
     expectErrors({

@@ -4,6 +4,7 @@
 #include "com/Lookup.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace com::midi {
 namespace {
@@ -43,6 +44,29 @@ bool joinNeighbours(std::pmr::deque<Event>& events) {
         instant = event.absPosition;
     }
     return hasMoved;
+}
+
+/// A key that several notes hold sounds until the last of them ends, each note-on striking it again. A synthesiser
+/// ends a key at the first note-off that it gets, so of sorted events this drops those that would end a key sooner.
+void keepHeldKeysSounding(std::pmr::deque<Event>& events) {
+    constexpr std::size_t keysAndChannels = (std::numeric_limits<Byte>::max() + 1) * channelCount;
+    std::vector<int> holders(keysAndChannels);
+    auto kept = events.begin();
+    for (auto event = events.begin(); event != events.end(); ++event) {
+        if (event->isNote()) {
+            int& count = holders[event->keyAndChannel()];
+            const bool isStillHeld = event->eventType == EventType::NoteOff && count > 1;
+            count = event->eventType == EventType::NoteOn ? count + 1 : std::max(count - 1, 0);
+            if (isStillHeld) {
+                continue;
+            }
+        }
+        if (kept != event) {
+            *kept = std::move(*event);
+        }
+        ++kept;
+    }
+    events.erase(kept, events.end());
 }
 
 } // namespace
@@ -88,6 +112,8 @@ void EventContainer::crop(Ticks begin, Ticks end) {
         if (isPairedNoteOff && isInside(events_[partners[index]])) {
             const Ticks start = std::max(events_[partners[index]].absPosition - begin, 0.0);
             event.absPosition = endOfNote(start, std::min(event.absPosition, end) - begin);
+        } else if (isPairedNoteOff) {
+            continue; // Its note has been cut away, and it would end the key for a note that sounds.
         } else if (isInside(event) || !event.isNote()) {
             if (!event.isNote() && event.absPosition < begin) {
                 timesBeforeBegin_[event.id] = event.absPosition - begin;
@@ -117,6 +143,7 @@ void EventContainer::sort() {
         std::ranges::sort(events_, {}, &Event::id); // Back into the order in which they were made.
         std::stable_sort(begin(), end(), EventCompare());
     }
+    keepHeldKeysSounding(events_);
 }
 
 } // namespace com::midi

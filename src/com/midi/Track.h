@@ -44,7 +44,8 @@ public:
     /// The event's position, but negative for a setting that cropping has moved up to 0: how long ago it was made.
     Ticks timeOf(const Event& event) const;
 
-    /// Brings the events into playing order. Of two that are equal in it, the one added later stays later.
+    /// Brings the events into playing order. Of two that are equal in it, the one added later stays later. Where
+    /// notes of one key and channel overlap, the key sounds from each note-on until the last of them ends.
     void sort();
 
     /// The bytes of the sorted events in a file. Throws when a file cannot hold them.
