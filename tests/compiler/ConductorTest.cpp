@@ -122,6 +122,8 @@ TEST(Conductor, MovesNotes) {
                   conducted("all() {duration = 0;}", notes, "60/1@0-0 62/1@1-1"),
                   conducted("onBeat(2) {pitch += 1;}", voice("c4~ /instrument: ab/ d c2"),
                             "60@0-4 63/1@1-2 63/2@1-2 60/2@2-4"),
+                  conducted("pitch(d) {timeOffset -= 60000;}", notes, "60/1@0-1 62/1@0-0"),
+                  conducted("pitch(d) {timeOffset -= 1/0;}", notes, "60/1@0-1 62/1@0-0"),
               });
 }
 
@@ -147,7 +149,7 @@ TEST(Conductor, ErrorsPointIntoTheRules) {
         conducted("expression(mf) {}", note, "unknown expression symbol: mf"),
         conducted("pitch(x) {}", note, "could not resolve alias: x"),
         conducted("all() {timeOffset =&+ 1;}", note, "the follow up operator isn't supported by timeOffset"),
-        conducted("all() {timeOffset -= 1/0;}", note, "the timeOffset is too large"),
+        conducted("pitch(c) {timeOffset += 60000;}", note, "the timeOffset is too large"),
     });
     for (const char* mode : {"normal", "json", "validate", "debugSymbols"}) {
         Case absurd = conducted("all() {duration = 1e9;}", note, "the duration is too large");
