@@ -54,15 +54,17 @@ void Compilation::readListing(const std::string& listing) {
             std::stoi(fields[0]), std::stod(fields[1]) / 5000, fields[2], {fields.begin() + 3, fields.end()}};
         if (line.kind.starts_with("Note_")) {
             auto& notes = sounding[{line.track, line.values[0], line.values[1]}];
-            if (line.kind == "Note_on_c") {
-                notes.push_back(lines_.size());
-            } else if (!notes.empty()) {
-                // As a synthesiser hears it: the first note-off ends the key, whichever note-on it was meant for.
+            // As a synthesiser hears it: a note-off, or a note-on without velocity, ends the key, whichever note-on
+            // it was meant for.
+            if ((line.kind == "Note_off_c" || line.values[2] == "0") && !notes.empty()) {
                 EXPECT_LT(lines_[notes.back()].quarter, line.quarter) << "a note is switched off as it starts: " << row;
                 for (const std::size_t note : notes) {
                     lines_[note].end = line.quarter;
                 }
                 notes.clear();
+            }
+            if (line.kind == "Note_on_c") {
+                notes.push_back(lines_.size());
             }
         }
         lines_.push_back(line);

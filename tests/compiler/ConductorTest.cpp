@@ -136,6 +136,8 @@ TEST(Conductor, HoldsAKeyUntilTheLastNoteOfItEnds) {
                   conducted("onBeat(1.5) {duration -= 1;}", voice("r8 c8 r2. |"), "60@0.5-0.5"),
                   conducted("onBeat(1.5) {timeOffset += 1/4; duration -= 1/4;}", voice("r8 c16 c16 e4 r2 |"),
                             "60@0.75-1 60@0.75-1 64@1-2"),
+                  conducted("onBeat(2) {velocity = 0;}", "[{c1 |} {r4 c4 r2 |}]", "60@0-4"),
+                  conducted("onBeat(1) {velocity = 0;}", "[{c1 |} {r4 c4 r2 |}]", "(60)@0-2 60@1-2"),
               });
 }
 

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace com::midi {
@@ -52,6 +53,9 @@ public:
     std::size_t byteSize() const;
 
 private:
+    /// The note-offs of the notes whose note-on has no velocity.
+    std::unordered_set<EventId> endsOfSilentNotes() const;
+
     // A vector that grows in steps would touch twice the memory.
     std::pmr::deque<Event> events_{platform::bulkMemory()};
     std::unordered_map<EventId, Ticks> timesBeforeBegin_;
