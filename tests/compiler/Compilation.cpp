@@ -53,24 +53,27 @@ void Compilation::readListing(const std::string& listing) {
         const Line line{
             std::stoi(fields[0]), std::stod(fields[1]) / 5000, fields[2], {fields.begin() + 3, fields.end()}};
         if (line.kind.starts_with("Note_")) {
-            auto& notes = sounding[{line.track, line.values[0], line.values[1]}];
-            // As a synthesiser hears it: a note-off, or a note-on without velocity, ends the key, whichever note-on
-            // it was meant for.
-            if ((line.kind == "Note_off_c" || line.values[2] == "0") && !notes.empty()) {
-                EXPECT_LT(lines_[notes.back()].quarter, line.quarter) << "a note is switched off as it starts: " << row;
-                for (const std::size_t note : notes) {
-                    lines_[note].end = line.quarter;
-                }
-                notes.clear();
-            }
-            if (line.kind == "Note_on_c") {
-                notes.push_back(lines_.size());
-            }
+            hear(line, sounding[{line.track, line.values[0], line.values[1]}]);
         }
         lines_.push_back(line);
     }
     for (const auto& [note, unended] : sounding) {
         EXPECT_TRUE(unended.empty()) << "key " << std::get<2>(note) << " is stuck";
+    }
+}
+
+void Compilation::hear(const Line& line, std::vector<std::size_t>& sounding) {
+    const bool endsKey = line.kind == "Note_off_c" || line.values[2] == "0";
+    if (endsKey && !sounding.empty()) {
+        EXPECT_LT(lines_[sounding.back()].quarter, line.quarter)
+            << "a note is switched off as it starts, at quarter " << line.quarter;
+        for (const std::size_t note : sounding) {
+            lines_[note].end = line.quarter;
+        }
+        sounding.clear();
+    }
+    if (line.kind == "Note_on_c") {
+        sounding.push_back(lines_.size());
     }
 }
 

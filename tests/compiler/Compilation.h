@@ -50,6 +50,8 @@ private:
     };
 
     void readListing(const std::string& listing);
+    /// As a synthesiser hears it: a note-off, or a note-on without velocity, ends every note of its key that sounds.
+    void hear(const Line& line, std::vector<std::size_t>& sounding);
     template <class Describe>
     std::string join(const std::string& kind, const Describe& describe) const;
 
