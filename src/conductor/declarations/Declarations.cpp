@@ -19,11 +19,12 @@ std::optional<double> ofPreviousNote(const SelectedEvent& note, Byte Event::*par
     return note.previousNoteOn ? std::optional<double>(note.previousNoteOn->*parameter) : std::nullopt;
 }
 
-/// Refuses a note moved or lengthened beyond the latest position that a file can hold, one longest step from its start.
-void requireInFile(const Event& noteOff, const std::string& property) {
-    if (!(noteOff.absPosition <= com::maxDeltaTime)) {
+/// Refuses a step later in time that no MIDI file could hold between two events. Earlier ones are held to the start.
+Ticks toCheckedTicks(double quarters, const std::string& property) {
+    if (quarters > com::toQuarters(com::maxDeltaTime)) {
         throw compiler::Exception("the " + property + " is too large");
     }
+    return com::toTicks(quarters);
 }
 
 } // namespace
@@ -78,10 +79,10 @@ ADeclaration::Reading TimeOffset::read(const SelectedEvent& note) const {
 }
 
 void TimeOffset::write(const SelectedEvent& note, double value) const {
+    const Ticks offset = toCheckedTicks(value, getDeclarationData().name);
     for (Event* event : {note.noteOn, note.noteOff}) {
-        event->absPosition = std::max(event->absPosition + com::toTicks(value), 0.0);
+        event->absPosition = std::max(event->absPosition + offset, 0.0);
     }
-    requireInFile(*note.noteOff, getDeclarationData().name);
 }
 
 ADeclaration::Reading Duration::read(const SelectedEvent& note) const {
@@ -93,8 +94,7 @@ ADeclaration::Reading Duration::read(const SelectedEvent& note) const {
 }
 
 void Duration::write(const SelectedEvent& note, double value) const {
-    note.noteOff->absPosition = note.noteOn->absPosition + com::toTicks(value);
-    requireInFile(*note.noteOff, getDeclarationData().name);
+    note.noteOff->absPosition = note.noteOn->absPosition + toCheckedTicks(value, getDeclarationData().name);
 }
 
 } // namespace conductor
