@@ -71,10 +71,13 @@ bool checkMetaEvent(Reader& track) {
 }
 
 int checkTrack(Reader track) {
+    constexpr std::int64_t silent = -1;
     int noteCount = 0;
-    std::array<int, std::size_t{16} * 128> sounding{};
+    std::int64_t tick = 0;
+    std::array<std::int64_t, std::size_t{16} * 128> struckAt{};
+    struckAt.fill(silent);
     for (bool hasEnded = false; !hasEnded;) {
-        track.quantity();
+        tick += track.quantity();
         const std::uint32_t status = track.number(1);
         if (status == 0xFF) {
             hasEnded = checkMetaEvent(track);
@@ -82,15 +85,18 @@ int checkTrack(Reader track) {
         }
         const std::uint32_t type = status >> 4;
         require(type >= 0x8 && type <= 0xE, "a status byte is invalid");
-        int& notes = sounding[(status & 0xF) * 128 + track.dataByte()];
-        if (type != 0xC && type != 0xD) {
-            track.dataByte();
+        std::int64_t& key = struckAt[(status & 0xF) * 128 + track.dataByte()];
+        const std::uint32_t velocity = type != 0xC && type != 0xD ? track.dataByte() : 0;
+        if (type == 0x9 && velocity > 0) {
+            key = tick;
+            ++noteCount;
+        } else if (type == 0x8 || type == 0x9) { // A synthesiser ends the key, whichever note-on it was meant for.
+            require(key < tick, "a note is switched off as it starts");
+            key = silent;
         }
-        notes = std::max(notes + (type == 0x9 ? 1 : 0) - (type == 0x8 ? 1 : 0), 0);
-        noteCount += type == 0x9 ? 1 : 0;
     }
     require(track.isAtEnd(), "a track goes on after its end");
-    require(std::ranges::max(sounding) == 0, "a note is stuck");
+    require(std::ranges::max(struckAt) == silent, "a note is stuck");
     return noteCount;
 }
 

@@ -67,14 +67,14 @@ inline bool isEarlier(Ticks a, Ticks b) {
     return a < b && !isSameTime(a, b);
 }
 
-/// No note is shorter. A note-off at the very position of its note-on would be sent first, and leave the note stuck.
-inline constexpr Ticks leastNoteLength = toTicks(0.000000001);
+/// No note is shorter in the file. A note-off at the tick of its note-on would be sent first, and leave the note stuck.
+inline constexpr Ticks leastNoteLength = 1;
 
-/// Where a note ends that should end at `end`: there, but never before it has had the least length.
+/// Where a note ends that should end at `end`: there, but never before it has sounded for a tick of the file.
 inline Ticks endOfNote(Ticks start, Ticks end) {
-    // Days into a piece, the least length is finer than a double can tell apart.
-    constexpr double leastStretch = 1 + 8 * std::numeric_limits<Ticks>::epsilon();
-    return std::max(end, std::max(start + leastNoteLength, start * leastStretch));
+    // The file rounds each position by itself, once sealing has taken its rounding error away.
+    const Ticks startTick = std::rint(withoutRoundingError(start));
+    return std::max(end, startTick + leastNoteLength);
 }
 
 } // namespace com

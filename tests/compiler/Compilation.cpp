@@ -4,7 +4,7 @@
 
 #include <boost/algorithm/string.hpp>
 
-#include <list>
+#include <vector>
 
 namespace test {
 namespace {
@@ -45,7 +45,7 @@ Compilation::Compilation(const std::string& sheet, const Files& sideDocuments, c
 }
 
 void Compilation::readListing(const std::string& listing) {
-    std::map<std::tuple<int, std::string, std::string>, std::list<std::size_t>> sounding;
+    std::map<std::tuple<int, std::string, std::string>, std::vector<std::size_t>> sounding;
     std::istringstream text(listing);
     for (std::string row; std::getline(text, row);) {
         std::vector<std::string> fields;
@@ -53,21 +53,27 @@ void Compilation::readListing(const std::string& listing) {
         const Line line{
             std::stoi(fields[0]), std::stod(fields[1]) / 5000, fields[2], {fields.begin() + 3, fields.end()}};
         if (line.kind.starts_with("Note_")) {
-            auto& notes = sounding[{line.track, line.values[0], line.values[1]}];
-            if (line.kind == "Note_on_c") {
-                notes.push_back(lines_.size());
-            } else if (!notes.empty()) {
-                EXPECT_FALSE(lines_[notes.front()].quarter < line.quarter &&
-                             lines_[notes.back()].quarter == line.quarter)
-                    << "the end of one note silences the next: " << row;
-                lines_[notes.front()].end = line.quarter;
-                notes.pop_front();
-            }
+            hear(line, sounding[{line.track, line.values[0], line.values[1]}]);
         }
         lines_.push_back(line);
     }
     for (const auto& [note, unended] : sounding) {
         EXPECT_TRUE(unended.empty()) << "key " << std::get<2>(note) << " is stuck";
+    }
+}
+
+void Compilation::hear(const Line& line, std::vector<std::size_t>& sounding) {
+    const bool endsKey = line.kind == "Note_off_c" || line.values[2] == "0";
+    if (endsKey && !sounding.empty()) {
+        EXPECT_LT(lines_[sounding.back()].quarter, line.quarter)
+            << "a note is switched off as it starts, at quarter " << line.quarter;
+        for (const std::size_t note : sounding) {
+            lines_[note].end = line.quarter;
+        }
+        sounding.clear();
+    }
+    if (line.kind == "Note_on_c") {
+        sounding.push_back(lines_.size());
     }
 }
 

@@ -122,6 +122,22 @@ TEST(Conductor, MovesNotes) {
                   conducted("all() {duration = 0;}", notes, "60/1@0-0 62/1@1-1"),
                   conducted("onBeat(2) {pitch += 1;}", voice("c4~ /instrument: ab/ d c2"),
                             "60@0-4 63/1@1-2 63/2@1-2 60/2@2-4"),
+                  conducted("pitch(d) {timeOffset -= 60000;}", notes, "60/1@0-1 62/1@0-0"),
+                  conducted("pitch(d) {timeOffset -= 1/0;}", notes, "60/1@0-1 62/1@0-0"),
+              });
+}
+
+TEST(Conductor, HoldsAKeyUntilTheLastNoteOfItEnds) {
+    const std::string repeated = voice("c4 c c c |");
+    expectAll(&Compilation::notes,
+              {
+                  conducted("onBeat(2) {timeOffset -= 1/8;}", repeated, "60@0-1.875 60@0.875-1.875 60@2-3 60@3-4"),
+                  conducted("all() {duration = 150%;}", repeated, "60@0-4.5 60@1-4.5 60@2-4.5 60@3-4.5"),
+                  conducted("onBeat(1.5) {duration -= 1;}", voice("r8 c8 r2. |"), "60@0.5-0.5"),
+                  conducted("onBeat(1.5) {timeOffset += 1/4; duration -= 1/4;}", voice("r8 c16 c16 e4 r2 |"),
+                            "60@0.75-1 60@0.75-1 64@1-2"),
+                  conducted("onBeat(2) {velocity = 0;}", "[{c1 |} {r4 c4 r2 |}]", "60@0-4"),
+                  conducted("onBeat(1) {velocity = 0;}", "[{c1 |} {r4 c4 r2 |}]", "(60)@0-2 60@1-2"),
               });
 }
 
@@ -135,7 +151,7 @@ TEST(Conductor, ErrorsPointIntoTheRules) {
         conducted("expression(mf) {}", note, "unknown expression symbol: mf"),
         conducted("pitch(x) {}", note, "could not resolve alias: x"),
         conducted("all() {timeOffset =&+ 1;}", note, "the follow up operator isn't supported by timeOffset"),
-        conducted("all() {timeOffset -= 1/0;}", note, "the timeOffset is too large"),
+        conducted("pitch(c) {timeOffset += 60000;}", note, "the timeOffset is too large"),
     });
     for (const char* mode : {"normal", "json", "validate", "debugSymbols"}) {
         Case absurd = conducted("all() {duration = 1e9;}", note, "the duration is too large");

@@ -118,8 +118,7 @@ TEST(Lua, OddResultsAreHarmless) {
     expectAll(
         &Compilation::notes,
         {
-            mod("no length, before the start", "e.offset = -9 e.duration = -1/0 return events", "60@0-0"),
-            mod("an odd velocity", "e.velocity = 0/0 return events", "(60)@0-4"),
+            mod("no length, before the start", "e.offset = -9 e.duration = -1e300 return events", "60@0-0"),
             mod("a tie that begins after its voice has ended", "e.offset = 9 e.isTied = true return events", "60@9-9"),
             mod("a huge offset leaves the voice where it was",
                 "if time.quarterPosition < 2 then e.offset = -1e300 end return events", "60@0-0 62@2-4", "c2 d"),
@@ -147,6 +146,11 @@ TEST(Lua, FailuresAreOrdinaryErrors) {
             "late"),
         mod("NaN", "e.offset = 0/0 return events", "not a finite number" + atTheNote),
         mod("infinity", "e.duration = 1/0 return events", "not a finite number"),
+        mod("less than any number", "e.offset = -1/0 return events", "not a finite number" + atTheNote),
+        mod("a velocity that is no number", "e.velocity = 0/0 return events",
+            "the velocity that the script returns is not a finite number" + atTheNote),
+        mod("a bend that is no number", "return {{type = 'pitchBend', offset = 0, duration = 1, pitchBendValue = 0/0}}",
+            "the pitchBendValue that the script returns is not a finite number"),
         mod("a huge octave", "e.pitches[1].octave = math.maxinteger return events", "invalid note value"),
         mod("one that would wrap round", "e.pitches[1].octave = 1 << 32 return events", "invalid note value"),
         mod("a bend over ages", "e.duration = 1e12 return events", "the bend is too long", "/mod: bend/ c1"),

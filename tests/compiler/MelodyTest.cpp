@@ -19,6 +19,7 @@ TEST(Melody, NotesSoundAsWritten) {
             {"a group fits its members into its duration", voice("(c4 d e)2 (c4 (d e)4)2"),
              "60@0-0.667 62@0.667-1.333 64@1.333-2 60@2-3 62@3-3.5 64@3.5-4"},
             {"voices run side by side", "[{c1} {e2 g}]", "60@0-4 64@0-2 67@2-4"},
+            {"and in unison the longer note holds the key", "[{c1 |} {c4 r2. |}]", "60@0-4 60@0-4"},
             {"aliases sound through a pitch map", R"(using "d.pitchmap"; [{"kick"2 x}])", "36@0-2 42@2-4", drums},
             {"the later of two",
              R"(using "d.pitchmap"; using "e.pitchmap"; [{x1}])",
@@ -90,6 +91,7 @@ TEST(Melody, KeepsTime) {
              "62@1-3 64@3-4",
              {},
              {"--begin", "1", "--end", "5"}},
+            {"a note cut away ends no other of its key", "[{r4 c2. |} {c2 r2 |}]", "60@0-3", {}, {"--begin", "1"}},
         });
 }
 

@@ -132,7 +132,7 @@ TEST_F(Studio, LoopsARangeAndLeavesNoNoteSounding) {
     port.waitFor("8040", 3);
     player.signal(SIGINT);
     EXPECT_EQ(player.wait().out, "");
-    const std::string pass = "b00b7f b00a3f c005 803c00 903e59 803e00 904059 804000 ";
+    const std::string pass = "b00b7f b00a3f c005 903e59 803e00 904059 804000 ";
     EXPECT_THAT(received(port), StartsWith(pass + pass + pass));
 }
 

@@ -4,6 +4,8 @@
 #include "com/Lookup.h"
 
 #include <algorithm>
+#include <limits>
+#include <unordered_set>
 
 namespace com::midi {
 namespace {
@@ -43,6 +45,42 @@ bool joinNeighbours(std::pmr::deque<Event>& events) {
         instant = event.absPosition;
     }
     return hasMoved;
+}
+
+/// Whether a synthesiser is to get a note event, as so many notes hold its key; counts those that do. A silent note,
+/// whose note-on has no velocity and so is a note-off to a synthesiser, holds no key.
+bool isHeard(const Event& event, bool isSilent, int& holders) {
+    if (isSilent) {
+        return holders == 0;
+    }
+    if (event.eventType == EventType::NoteOn) {
+        ++holders;
+        return true;
+    }
+    holders = std::max(holders - 1, 0);
+    return holders == 0;
+}
+
+/// A key that several notes hold sounds until the last of them ends, each note-on striking it again. A synthesiser
+/// ends a key at the first note-off that it gets, so of sorted events this drops those that would end a key sooner.
+void keepHeldKeysSounding(std::pmr::deque<Event>& events, const std::unordered_set<EventId>& endsOfSilentNotes) {
+    constexpr std::size_t keysAndChannels = (std::size_t{std::numeric_limits<Byte>::max()} + 1) * channelCount;
+    std::vector<int> holders(keysAndChannels);
+    auto kept = events.begin();
+    for (auto event = events.begin(); event != events.end(); ++event) {
+        if (event->isNote()) {
+            const bool isSilent =
+                event->eventType == EventType::NoteOn ? event->parameter2 == 0 : endsOfSilentNotes.contains(event->id);
+            if (!isHeard(*event, isSilent, holders[event->keyAndChannel()])) {
+                continue;
+            }
+        }
+        if (kept != event) {
+            *kept = std::move(*event);
+        }
+        ++kept;
+    }
+    events.erase(kept, events.end());
 }
 
 } // namespace
@@ -95,13 +133,13 @@ void EventContainer::crop(Ticks begin, Ticks end) {
         if (isPairedNoteOff && isInside(events_[partners[index]])) {
             const Ticks start = std::max(events_[partners[index]].absPosition - begin, 0.0);
             event.absPosition = endOfNote(start, std::min(event.absPosition, end) - begin);
-        } else if (isInside(event) || !event.isNote()) {
+        } else if (!isPairedNoteOff && (isInside(event) || !event.isNote())) {
             if (!event.isNote() && event.absPosition < begin) {
                 timesBeforeBegin_[event.id] = event.absPosition - begin;
             }
             event.absPosition = std::max(event.absPosition - begin, 0.0);
         } else {
-            continue;
+            continue; // So goes the note-off of a note cut away, which could end the key of one that sounds.
         }
         kept.push_back(std::move(event));
     }
@@ -113,7 +151,25 @@ Ticks EventContainer::timeOf(const Event& event) const {
     return time ? *time : event.absPosition;
 }
 
+std::unordered_set<EventId> EventContainer::endsOfSilentNotes() const {
+    const auto isSilent = [](const Event& event) {
+        return event.eventType == EventType::NoteOn && event.parameter2 == 0;
+    };
+    std::unordered_set<EventId> ends;
+    if (std::ranges::none_of(events_, isSilent)) {
+        return ends;
+    }
+    const Partners partners = pairNotes();
+    for (std::size_t index = 0; index < size(); ++index) {
+        if (isSilent(events_[index]) && partners[index] != noPartner) {
+            ends.insert(events_[partners[index]].id);
+        }
+    }
+    return ends;
+}
+
 void EventContainer::sort() {
+    const std::unordered_set<EventId> silentEnds = endsOfSilentNotes(); // Paired while they are in the order added.
     for (Event& event : events_) {
         event.absPosition = checkedPosition(withoutRoundingError(event.absPosition));
     }
@@ -124,6 +180,7 @@ void EventContainer::sort() {
         std::ranges::sort(events_, {}, &Event::id); // Back into the order in which they were made.
         std::stable_sort(begin(), end(), EventCompare());
     }
+    keepHeldKeysSounding(events_, silentEnds);
 }
 
 } // namespace com::midi

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace com::midi {
@@ -47,13 +48,17 @@ public:
     /// The event's position, but negative for a setting that cropping has moved up to 0: how long ago it was made.
     Ticks timeOf(const Event& event) const;
 
-    /// Brings the events into playing order. Of two that are equal in it, the one added later stays later.
+    /// Brings the events into playing order. Of two that are equal in it, the one added later stays later. Where
+    /// notes of one key and channel overlap, the key sounds from each note-on until the last of them ends.
     void sort();
 
     /// The bytes of the sorted events in a file. Throws when a file cannot hold them.
     std::size_t byteSize() const;
 
 private:
+    /// The note-offs of the notes whose note-on has no velocity.
+    std::unordered_set<EventId> endsOfSilentNotes() const;
+
     // A vector that grows in steps would touch twice the memory.
     std::pmr::deque<Event> events_{platform::bulkMemory()};
     std::unordered_map<EventId, Ticks> timesBeforeBegin_;

@@ -5,6 +5,8 @@
 #include "diagnostics/Exception.h"
 #include "lua/Tables.h"
 
+#include <cmath>
+
 namespace compiler {
 namespace {
 
@@ -20,6 +22,15 @@ std::string_view typeName(const Event& event) {
         return "note";
     }
     return event.type == Event::PitchBend ? "pitchBend" : "unknown";
+}
+
+/// A number that the script returns, which must be finite: no note could sound at it or for it.
+double finiteNumber(lua::Stack stack, const char* key) {
+    const double number = stack.number(key);
+    if (!std::isfinite(number)) {
+        throw Exception("the " + std::string(key) + " that the script returns is not a finite number");
+    }
+    return number;
 }
 
 /// An event as a script sees it. All its numbers are floats, and its times are in quarters.
@@ -54,10 +65,10 @@ public:
         }
         PerformedEvent& event = events.emplace_back();
         event.type = type;
-        event.offset = toTicks(stack.number("offset"));
-        event.duration = toTicks(stack.number("duration"));
+        event.offset = toTicks(finiteNumber(stack, "offset"));
+        event.duration = toTicks(finiteNumber(stack, "duration"));
         if (type == Event::PitchBend) {
-            event.pitchBendValue = stack.number("pitchBendValue");
+            event.pitchBendValue = finiteNumber(stack, "pitchBendValue");
         } else {
             readNote(stack, event);
         }
@@ -86,10 +97,10 @@ private:
     }
 
     static void readNote(lua::Stack stack, PerformedEvent& event) {
-        event.velocity = stack.number("velocity");
+        event.velocity = finiteNumber(stack, "velocity");
         event.setIsTied(stack.flag("isTied"));
-        const double totalTiedDuration = stack.number("totalTiedDuration");
-        const double tiedDuration = stack.number("tiedDuration");
+        const double totalTiedDuration = finiteNumber(stack, "totalTiedDuration");
+        const double tiedDuration = finiteNumber(stack, "tiedDuration");
         if (totalTiedDuration != 0 || tiedDuration != 0) {
             event.details.edit().totalTiedDuration = toTicks(totalTiedDuration);
             event.details.edit().tiedDuration = toTicks(tiedDuration);

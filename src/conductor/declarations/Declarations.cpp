@@ -19,9 +19,9 @@ std::optional<double> ofPreviousNote(const SelectedEvent& note, Byte Event::*par
     return note.previousNoteOn ? std::optional<double>(note.previousNoteOn->*parameter) : std::nullopt;
 }
 
-/// Refuses a stretch of time that no MIDI file could hold.
+/// Refuses a step later in time that no MIDI file could hold between two events. Earlier ones are held to the start.
 Ticks toCheckedTicks(double quarters, const std::string& property) {
-    if (std::abs(quarters) > com::toQuarters(com::maxDeltaTime)) {
+    if (quarters > com::toQuarters(com::maxDeltaTime)) {
         throw compiler::Exception("the " + property + " is too large");
     }
     return com::toTicks(quarters);
