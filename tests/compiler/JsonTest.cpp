@@ -65,6 +65,11 @@ TEST(Json, SegmentsBeginExactlyWithTheirNotes) {
 TEST(Json, TellsTheMasterTempoAndTheLongestTrack) {
     EXPECT_THAT(print("json", "[tempo: 90; {c1 | c}] [{/tempo: 180/ c1}]"),
                 testing::ContainsRegex(R"("duration":40000.0,.*"bpm":90.0})"));
+    EXPECT_THAT(
+        print("json", "tempo: 2; [{c1}]"),
+        testing::ContainsRegex(R"("warnings":\[\{"message":"a MIDI file cannot hold the tempo 2; it plays at )"
+                               R"(3.57628","sourceFile":"./a.sheet","sourceId":"a.sheet","positionBegin":0\}\],)"
+                               R"(.*"bpm":3.576278899686271})"));
 }
 
 TEST(Json, ValidationCollectsTheWarnings) {

@@ -7,6 +7,8 @@
 #include "compiler/Limits.h"
 #include "diagnostics/Exception.h"
 
+#include <sstream>
+
 namespace compiler {
 namespace {
 
@@ -14,6 +16,12 @@ using com::Ticks;
 using namespace com::midi;
 
 constexpr int middleC = 60;
+
+std::string describeHeldTempo(double bpm, double held) {
+    std::ostringstream text;
+    text << "a MIDI file cannot hold the tempo " << bpm << "; it plays at " << held;
+    return text.str();
+}
 
 Byte toControllerValue(double percent) {
     return static_cast<Byte>(clampPercent(percent) * maxDataByte / 100);
@@ -88,10 +96,15 @@ void MidiContext::setSignature(int numerator, int denominator) {
 
 void MidiContext::setTempo(double bpm) {
     AContext::setTempo(bpm);
-    if (getVoiceId() == noId) {
-        addEventToTrack(Event::makeTempo(bpm), getMasterTrackId());
-        midi_->bpm = bpm;
+    if (getVoiceId() != noId) {
+        return; // A voice's tempo only moves its events.
     }
+    if (const double held = Event::heldTempo(bpm); held != bpm) {
+        warn(describeHeldTempo(bpm, held));
+        AContext::setTempo(bpm = held);
+    }
+    addEventToTrack(Event::makeTempo(bpm), getMasterTrackId());
+    midi_->bpm = bpm;
 }
 
 void MidiContext::defineInstrument(std::unique_ptr<AInstrumentDef> instrument) {
