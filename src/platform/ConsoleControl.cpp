@@ -52,6 +52,29 @@ void ConsoleControl::endProcessBy(int signal) {
     std::raise(signal);
 }
 
+StopSignalsHeldBack::StopSignalsHeldBack() {
+    const sigset_t signals = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, &earlier_);
+}
+
+StopSignalsHeldBack::~StopSignalsHeldBack() {
+    pthread_sigmask(SIG_SETMASK, &earlier_, nullptr);
+}
+
+bool StopSignalsHeldBack::hasArrived() const {
+    const sigset_t signals = stopSignals();
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        if (sigismember(&signals, signal) == 1 && sigismember(&pending, signal) == 1 &&
+            sigismember(&earlier_, signal) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ConsoleControl::consoleCtrlHandler() {
     const sigset_t signals = stopSignals();
     int signal = 0;

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
+
 namespace test {
 namespace {
 
@@ -100,6 +102,25 @@ TEST_F(CommandLine, AFailureIsReportedAndLeavesEverythingAsItWas) {
         const Outcome outcome = shell(line);
         EXPECT_EQ(outcome.status, 255) << line;
         EXPECT_THAT(outcome.err, HasSubstr(message)) << line;
+        EXPECT_EQ(shell("ls -A; cat old.mid").out, before) << line;
+    }
+}
+
+TEST_F(CommandLine, ASignalWhileTheFileIsWrittenLeavesTheEarlierOne) {
+    // Some megabytes, so that writing them takes long enough to be caught at it.
+    std::string notes;
+    for (int note = 0; note < 1280; ++note) {
+        notes += "c64 d e f g a b c' ";
+    }
+    folder.write("long.sheet", "[ { /mark: m/ " + notes + "| /jump: m _repeat=199/ } ]");
+    const std::string before = shell("ls -A; cat old.mid").out;
+    for (const auto& [name, number] : {std::pair{"INT", SIGINT}, {"TERM", SIGTERM}, {"HUP", SIGHUP}}) {
+        // Job control, so that the background job does not ignore SIGINT.
+        const std::string line = "set -m; $0 long.sheet --output old.mid & "
+                                 "until compgen -G '.ostinova-*' >/dev/null || ! kill -0 $!; do :; done; "
+                                 "kill -" +
+                                 std::string(name) + " $!; wait $!";
+        EXPECT_EQ(shell(line).status, 128 + number) << line;
         EXPECT_EQ(shell("ls -A; cat old.mid").out, before) << line;
     }
 }
