@@ -136,6 +136,10 @@ TEST(Conductor, ErrorsPointIntoTheRules) {
         conducted("pitch(x) {}", note, "could not resolve alias: x"),
         conducted("all() {timeOffset =&+ 1;}", note, "the follow up operator isn't supported by timeOffset"),
         conducted("all() {timeOffset -= 1/0;}", note, "the timeOffset is too large"),
+        conducted("all() {timeOffset += 40000;}\nall() {timeOffset += 40000;}", note,
+                  "[error] in file ./r.conductions:2\ninvalid tick length: the move of this note by the rules, 80000 "
+                  "quarters, is more than the 53687 that a file can hold between two events\n"
+                  "all() {timeOffset += 40000;}\n       ^~~~~\n"),
     });
     for (const char* mode : {"normal", "json", "validate", "debugSymbols"}) {
         Case absurd = conducted("all() {duration = 1e9;}", note, "the duration is too large");

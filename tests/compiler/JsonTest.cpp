@@ -98,7 +98,11 @@ TEST(Json, AFailureIsOneErrorObject) {
         EXPECT_EQ(print(mode, "[{c ?}]", {}, 255),
                   R"({"sourceId":"a.sheet","positionBegin":4,"sourceFile":"./a.sheet","errorMessage":"syntax error"})"
                   "\n");
-        EXPECT_EQ(print(mode, "[{/tempo: 0.001/ c1}]", {}, 255), "{\"errorMessage\":\"invalid tick length\"}\n");
+        EXPECT_EQ(print(mode, "[{/tempo: 0.001/ c1}]", {}, 255),
+                  R"({"sourceId":"a.sheet","positionBegin":17,"positionEnd":19,"sourceFile":"./a.sheet",)"
+                  R"("errorMessage":"invalid tick length: the time from the event before this one, 480000 quarters, )"
+                  R"(is more than the 53687 that a file can hold between two events"})"
+                  "\n");
     }
     EXPECT_EQ(print("json", R"([{/tempo: "1e-305"/ r1 | r}])", {}, 255),
               "{\"errorMessage\":\"the value of endTime is not a finite number\"}\n");

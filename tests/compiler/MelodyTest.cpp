@@ -150,7 +150,10 @@ TEST(Melody, ErrorsSayWhatAndWhere) {
         {"too many repeats", voice("/mark: m/ c1 | /jump: m 0 200/"), "max repeat size exceeded = 200 repeats\n"},
         {"an endless loop", voice("/mark: m/ c1 | /jump: m/ /jump: m _repeat=199/"),
          "max jump size exceeded = 200 jumps\n"},
-        {"a silence that no file can hold", voice("/tempo: 0.001/ c1"), "invalid tick length\n"},
+        {"a note that no file can hold", "[{ c4 /tempo: 0.0000001/ d1 | }]",
+         "[error] in file ./a.sheet:1\ninvalid tick length: the time from the event before this one, 4800000000 "
+         "quarters, is more than the 53687 that a file can hold between two events\n[{ c4 /tempo: 0.0000001/ d1 | }]\n"
+         "                         ^~~~~\n"},
     });
 }
 

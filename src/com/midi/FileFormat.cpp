@@ -6,7 +6,9 @@
 #include "com/midi/Midi.h"
 
 #include <array>
+#include <iomanip>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 namespace com::midi {
@@ -79,6 +81,15 @@ std::size_t writeVlq(std::uint32_t value, std::span<Byte> buffer) {
         buffer[index] = (value & maxDataByte) | vlqContinues;
     }
     return size;
+}
+
+std::string describeOutOfReach(Ticks distance, std::string_view what) {
+    std::ostringstream message;
+    constexpr int digits = 10; // Of the quarters, which count them exactly up to billions.
+    message << std::setprecision(digits) << "invalid tick length: " << what << ", " << toQuarters(distance)
+            << " quarters, is more than the " << std::floor(toQuarters(maxDeltaTime))
+            << " that a file can hold between two events";
+    return message.str();
 }
 
 std::size_t Event::payloadByteSize() const {
