@@ -132,6 +132,8 @@ TEST(Conductor, ErrorsPointIntoTheRules) {
                   "[error] in file ./r.conductions:2\ndeclaration not found: loudness\n  loudness = 1; }\n  ^~~~~\n"),
         conducted("all() nthBar(0.5) {}", note,
                   "nth bar value \"0\" can not be less than 2\nall() nthBar(0.5) {}\n      ^"),
+        conducted("all() nthBar(0/0) {}", note,
+                  "nth bar value \"not a number\" can not be less than 2\nall() nthBar(0/0) {}\n      ^"),
         conducted("expression(mf) {}", note, "unknown expression symbol: mf"),
         conducted("pitch(x) {}", note, "could not resolve alias: x"),
         conducted("all() {timeOffset =&+ 1;}", note, "the follow up operator isn't supported by timeOffset"),
