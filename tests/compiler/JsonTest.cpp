@@ -105,7 +105,9 @@ TEST(Json, AFailureIsOneErrorObject) {
                   "\n");
     }
     EXPECT_EQ(print("json", R"([{/tempo: "1e-305"/ r1 | r}])", {}, 255),
-              "{\"errorMessage\":\"the value of endTime is not a finite number\"}\n");
+              R"({"sourceId":"a.sheet","positionBegin":20,"positionEnd":23,"sourceFile":"./a.sheet",)"
+              R"("errorMessage":"the value of endTime is not a finite number"})"
+              "\n");
     EXPECT_EQ(print("json", "[{\"ü\xFF\xC3\"1}]", {}, 255),
               R"({"sourceId":"a.sheet","positionBegin":2,"positionEnd":9,"sourceFile":"./a.sheet",)"
               "\"errorMessage\":\"could not resolve alias: ü\uFFFD\uFFFD\"}\n");
