@@ -1,5 +1,7 @@
 #include "platform/ConsoleControl.h"
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 
 #include <pthread.h>
@@ -66,13 +68,11 @@ bool StopSignalsHeldBack::hasArrived() const {
     sigset_t pending;
     sigemptyset(&pending);
     sigpending(&pending);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        if (sigismember(&signals, signal) == 1 && sigismember(&pending, signal) == 1 &&
-            sigismember(&earlier_, signal) == 0) {
-            return true;
-        }
-    }
-    return false;
+    // One that is ignored waits while it is held back, and is dropped at the end.
+    return std::ranges::any_of(std::array{SIGINT, SIGTERM, SIGHUP}, [&](int signal) {
+        return sigismember(&signals, signal) == 1 && sigismember(&pending, signal) == 1 &&
+               sigismember(&earlier_, signal) == 0 && !isIgnored(signal);
+    });
 }
 
 void ConsoleControl::consoleCtrlHandler() {

@@ -114,15 +114,27 @@ TEST_F(CommandLine, ASignalWhileTheFileIsWrittenLeavesTheEarlierOne) {
     }
     folder.write("long.sheet", "[ { /mark: m/ " + notes + "| /jump: m _repeat=199/ } ]");
     const std::string before = shell("ls -A; cat old.mid").out;
-    for (const auto& [name, number] : {std::pair{"INT", SIGINT}, {"TERM", SIGTERM}, {"HUP", SIGHUP}}) {
+    // Starts it in the background, and signals it once the draft is there.
+    const auto signalWhileWriting = [](const std::string& signal) {
+        return "$0 long.sheet --output old.mid & until compgen -G '.ostinova-*' >/dev/null || ! kill -0 $!; do :; "
+               "done; "
+               "kill -" +
+               signal + " $!; wait $!";
+    };
+    const std::pair<std::string, int> cases[] = {
         // Job control, so that the background job does not ignore SIGINT.
-        const std::string line = "set -m; $0 long.sheet --output old.mid & "
-                                 "until compgen -G '.ostinova-*' >/dev/null || ! kill -0 $!; do :; done; "
-                                 "kill -" +
-                                 std::string(name) + " $!; wait $!";
-        EXPECT_EQ(shell(line).status, 128 + number) << line;
+        {"set -m; " + signalWhileWriting("INT"), 128 + SIGINT},
+        {signalWhileWriting("TERM"), 128 + SIGTERM},
+        {signalWhileWriting("HUP"), 128 + SIGHUP},
+    };
+    for (const auto& [line, status] : cases) {
+        EXPECT_EQ(shell(line).status, status) << line;
         EXPECT_EQ(shell("ls -A; cat old.mid").out, before) << line;
     }
+    // Without job control the background job ignores SIGINT, and so goes on to the end.
+    EXPECT_EQ(shell(signalWhileWriting("INT")).status, 0);
+    EXPECT_THAT(shell("ls -A").out, testing::Not(HasSubstr(".ostinova")));
+    EXPECT_THAT(folder.read("old.mid"), testing::StartsWith("MThd"));
 }
 
 } // namespace
