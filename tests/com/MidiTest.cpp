@@ -95,7 +95,9 @@ TEST(MidiFile, RefusesWhatWouldCorruptIt) {
     }
     const auto moved = modelOf({on(0)}); // As the conductor moves notes, after they were added.
     moved->getTracks()[0]->events[0].absPosition = maxDeltaTime + 1;
-    EXPECT_EQ(errorOf([&] { moved->seal(); }), "invalid tick length");
+    EXPECT_EQ(errorOf([&] { moved->seal(); }),
+              "invalid tick length: the time to the event at 53687.0912 quarters from the one before it, 53687.0912 "
+              "quarters, is more than the 53687 that a file can hold between two events");
     EXPECT_EQ(errorOf([] { modelOf({on(maxDeltaTime), on(2 * maxDeltaTime)})->seal(); }), "(no error)");
 
     Midi crowded(ticksPerQuarter);
