@@ -1,6 +1,7 @@
 #include "app/TimelineVisitor.h"
 
 #include "compiler/context/IContext.h"
+#include "diagnostics/Exception.h"
 
 #include <boost/icl/interval_map.hpp>
 #include <boost/icl/right_open_interval.hpp>
@@ -57,6 +58,11 @@ void TimelineVisitor::visitSheetEvent(compiler::IContext& context, const documen
     const compiler::VoiceMetaData& voice = context.getCurrentVoiceMetaData();
     const Ticks begin = voice.position * voice.tempoFactor;
     const Ticks end = (voice.position + event.duration) * voice.tempoFactor;
+    for (const auto& [name, time] : {std::pair{"beginTime", begin}, {"endTime", end}}) {
+        if (!std::isfinite(time)) { // Here, and not when it is written, the error can point at the event.
+            throw compiler::Exception("the value of " + std::string(name) + " is not a finite number", event);
+        }
+    }
     const int endPosition = event.sourcePositionEnd == documentModel::unknownPosition ? -1 : event.sourcePositionEnd;
     const EventInfo info{event.sourcePositionBegin, endPosition, event.sourceId, com::toQuarters(begin),
                          com::toQuarters(end)};

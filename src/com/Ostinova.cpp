@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 /// A pipe or a device may never end. This is room for more notes than a piece can have.
 constexpr std::streamsize maxResourceMebibytes = 128;
 constexpr std::streamsize maxResourceSize = maxResourceMebibytes << 20;
+constexpr std::string_view byteOrderMark = "\uFEFF";
 
 /// What cannot even be looked at counts as absent.
 fs::file_status statusOf(const fs::path& path) {
@@ -122,6 +123,9 @@ std::string Ostinova::readResource(const std::string& path) {
     }
     if (stream->bad()) {
         throwUnreadable(path);
+    }
+    if (content.starts_with(byteOrderMark)) {
+        content.replace(0, byteOrderMark.size(), byteOrderMark.size(), ' ');
     }
     return content;
 }

@@ -73,6 +73,7 @@ public:
 
     // These do not use the search paths. What is missing, unreadable, endless or a folder is an error that names it.
     static std::unique_ptr<std::istream> openResource(const std::string& path);
+    /// A byte-order mark at the start reads as blanks, so that every character after it keeps its offset.
     static std::string readResource(const std::string& path);
 
 private:

@@ -15,11 +15,14 @@ namespace compiler {
 using com::Ticks;
 using namespace documentModel;
 
-void ASheetEventRenderer::renderConfigEvents(const std::vector<ConfigLine>& lines) {
-    getContext().getCompilerVisitor().visitConfigLines();
+void SheetEventRenderer::renderConfigEvents(const std::vector<ConfigLine>& lines) {
+    context_.getCompilerVisitor().visitConfigLines();
+    const ASheetObjectWithSourceInfo before = currentSource_;
     for (const ConfigLine& line : lines) {
+        currentSource_.setSourceInfo(line);
         handleMetaEvent(makeMetaEvent(line.name, line.args));
     }
+    currentSource_ = before;
 }
 
 SheetEventRenderer::SheetEventRenderer(IContext& context, IEventLogger& logger) : context_(context), logger_(logger) {

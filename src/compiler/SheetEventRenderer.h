@@ -23,8 +23,8 @@ public:
     virtual void renderEvent(const documentModel::Event& event) = 0;
     /// Runs the command that the event names.
     virtual void handleMetaEvent(const documentModel::Event& event) = 0;
-    /// Runs each line as a command. Their errors point nowhere.
-    void renderConfigEvents(const std::vector<documentModel::ConfigLine>& lines);
+    /// Runs each line as a command. Their warnings point at the line, their errors nowhere.
+    virtual void renderConfigEvents(const std::vector<documentModel::ConfigLine>& lines) = 0;
 
     /// Counts work towards the limit of events, since jumps and loops can ask for ages of it without making a sound.
     virtual void countStep() = 0;
@@ -47,6 +47,7 @@ public:
     std::unique_ptr<ASheetEventRenderer> createNewRenderer(IContext& context) const override;
     void renderEvent(const documentModel::Event& event) override;
     void handleMetaEvent(const documentModel::Event& event) override;
+    void renderConfigEvents(const std::vector<documentModel::ConfigLine>& lines) override;
     void countStep() override;
     void performModifications(const Modifications& modifications, documentModel::PerformedEvents& events) override;
     void renderEventPitches(const documentModel::PerformedEvent& event) override;

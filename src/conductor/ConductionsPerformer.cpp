@@ -1,6 +1,7 @@
 #include "conductor/ConductionsPerformer.h"
 
 #include "com/Ostinova.h"
+#include "com/midi/FileFormat.h"
 #include "conductor/Registration.h"
 #include "conductor/declarations/IDeclaration.h"
 #include "diagnostics/Exception.h"
@@ -74,13 +75,24 @@ void gatherDeclarations(std::size_t note, std::vector<Collection>& collections, 
     }
 }
 
+/// Time offsets add up, and each rule may move a note as far as a file can hold; together they may not.
+void requireReach(const SelectedEvent& note) {
+    if (const com::Ticks move = note.noteOn->absPosition - note.noteOnCopy.absPosition;
+        !com::midi::isWithinReach(move)) {
+        throw compiler::Exception(com::midi::describeOutOfReach(move, "the move of this note by the rules"));
+    }
+}
+
 /// Note by note, so that a follow-up sees what the rules have made of the note before.
 void apply(std::vector<Collection> collections, const Notes& notes) {
     std::vector<const IDeclaration*> due;
     for (std::size_t index = 0; index < notes.size(); ++index) {
         gatherDeclarations(index, collections, due);
         for (const IDeclaration* declaration : due) {
-            blaming(declaration->getDeclarationData(), [&] { declaration->perform(notes[index]); });
+            blaming(declaration->getDeclarationData(), [&] {
+                declaration->perform(notes[index]);
+                requireReach(notes[index]);
+            });
         }
     }
 }

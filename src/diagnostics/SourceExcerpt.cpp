@@ -11,6 +11,41 @@
 namespace compiler {
 namespace {
 
+// A long line is quoted only around the position, so that what is printed grows with the sheet and not with its square.
+constexpr std::size_t quotedWidth = 100;
+constexpr std::size_t quotedBeforePosition = 40;
+constexpr std::string_view cutMark = "...";
+
+/// Whether the byte continues a character of UTF-8, which a cut must not split.
+bool continuesCharacter(char byte) {
+    constexpr unsigned char continuationMask = 0xC0;
+    constexpr unsigned char continuationBits = 0x80;
+    return (static_cast<unsigned char>(byte) & continuationMask) == continuationBits;
+}
+
+/// The part of a long line around the column, with a mark at each end that was cut; the column moves with it.
+std::string quoteAround(std::string_view line, int& column) {
+    if (line.size() <= quotedWidth) {
+        return std::string(line);
+    }
+    const auto position = static_cast<std::size_t>(std::max(column, 0));
+    std::size_t begin = std::min(position, line.size()) - std::min(position, quotedBeforePosition);
+    std::size_t end = std::min(begin + quotedWidth, line.size());
+    while (begin > 0 && continuesCharacter(line[begin])) {
+        --begin;
+    }
+    while (end < line.size() && continuesCharacter(line[end])) {
+        ++end;
+    }
+    std::string quoted(begin > 0 ? cutMark : "");
+    column = static_cast<int>(position - begin + quoted.size());
+    quoted += line.substr(begin, end - begin);
+    if (end < line.size()) {
+        quoted += cutMark;
+    }
+    return quoted;
+}
+
 std::string readAgain(const std::string& path) {
     try {
         // A pipe has given all it had, and opening it again would wait for ever.
@@ -53,7 +88,9 @@ void writeSourceExcerpt(std::ostream& out, const SourceFile& source, int positio
     if (place.line >= 0) {
         out << ':' << place.line + 1;
     }
-    out << '\n' << message << '\n' << place.text << '\n' << std::string(std::max(place.column, 0), ' ') << "^~~~~";
+    int column = place.column;
+    const std::string quoted = quoteAround(place.text, column);
+    out << '\n' << message << '\n' << quoted << '\n' << std::string(std::max(column, 0), ' ') << "^~~~~";
 }
 
 } // namespace compiler

@@ -32,7 +32,8 @@ private:
     std::vector<int> lineStarts_;
 };
 
-/// Writes the file and line number, the message, the source line, and a caret under the position.
+/// Writes the file and line number, the message, the source line, and a caret under the position. Of a long line only
+/// a stretch around the position is written, with "..." where it was cut.
 void writeSourceExcerpt(std::ostream& out, const SourceFile& source, int position, std::string_view message);
 
 } // namespace compiler

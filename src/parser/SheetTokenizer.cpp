@@ -5,8 +5,6 @@
 namespace parser {
 namespace {
 
-constexpr std::string_view byteOrderMark = "\uFEFF";
-
 /// Takes the first line off the text, and returns it without its line end.
 std::string_view takeLine(std::string_view& text) {
     std::string_view line = text.substr(0, text.find('\n'));
@@ -27,9 +25,6 @@ bool isLeftOut(std::string_view line) {
 } // namespace
 
 std::vector<std::string_view> ASheetTokenizer::tokenize(std::string_view text) {
-    if (text.starts_with(byteOrderMark)) {
-        text.remove_prefix(byteOrderMark.size());
-    }
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         if (const std::string_view line = takeLine(text); !isLeftOut(line)) {

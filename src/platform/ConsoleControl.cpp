@@ -1,5 +1,7 @@
 #include "platform/ConsoleControl.h"
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 
 #include <pthread.h>
@@ -50,6 +52,27 @@ void ConsoleControl::endProcessBy(int signal) {
     std::signal(signal, SIG_DFL);
     changeMask(SIG_UNBLOCK);
     std::raise(signal);
+}
+
+StopSignalsHeldBack::StopSignalsHeldBack() {
+    const sigset_t signals = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, &earlier_);
+}
+
+StopSignalsHeldBack::~StopSignalsHeldBack() {
+    pthread_sigmask(SIG_SETMASK, &earlier_, nullptr);
+}
+
+bool StopSignalsHeldBack::hasArrived() const {
+    const sigset_t signals = stopSignals();
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    // One that is ignored waits while it is held back, and is dropped at the end.
+    return std::ranges::any_of(std::array{SIGINT, SIGTERM, SIGHUP}, [&](int signal) {
+        return sigismember(&signals, signal) == 1 && sigismember(&pending, signal) == 1 &&
+               sigismember(&earlier_, signal) == 0 && !isIgnored(signal);
+    });
 }
 
 void ConsoleControl::consoleCtrlHandler() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <thread>
 
@@ -24,6 +25,22 @@ private:
     std::function<void(int)> handler_;
     std::atomic<bool> isClosing_ = false;
     std::thread receiver_;
+};
+
+/// Holds back SIGINT, SIGTERM and SIGHUP from this thread for as long as it lives, so that a task can first undo what
+/// it has begun. One that was not held back before arrives at the end.
+class StopSignalsHeldBack {
+public:
+    StopSignalsHeldBack();
+    StopSignalsHeldBack(const StopSignalsHeldBack&) = delete;
+    StopSignalsHeldBack& operator=(const StopSignalsHeldBack&) = delete;
+    ~StopSignalsHeldBack();
+
+    /// Whether one has come that will arrive at the end.
+    bool hasArrived() const;
+
+private:
+    sigset_t earlier_{};
 };
 
 } // namespace platform

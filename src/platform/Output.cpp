@@ -1,5 +1,6 @@
 #include "platform/Output.h"
 
+#include "platform/ConsoleControl.h"
 #include "platform/FileDescriptor.h"
 #include "platform/StreamDiversion.h"
 
@@ -54,7 +55,8 @@ fs::path followLinks(fs::path path) {
     return path;
 }
 
-/// A new file beside the one it is to replace. It vanishes unless it has taken that file's place.
+/// A new file beside the one it is to replace. It vanishes unless it has taken that file's place, also when a signal
+/// to stop comes while it is written: then it vanishes first, and the signal arrives after.
 class Draft {
 public:
     explicit Draft(const std::string& name) : name_(name), target_(followLinks(name)), file_(create()) {
@@ -76,7 +78,10 @@ public:
         // Whatever makes this fail will make the writing fail too, or does not matter.
         ::fallocate(file_.get(), 0, 0, std::ssize(content));
         writeAll(file_.get(), content, name_);
-        check(file_.close() && std::rename(path_.c_str(), target_.c_str()) == 0, name_);
+        check(file_.close(), name_);
+        errno = EINTR; // The draft goes, and then the signal arrives.
+        check(!stopSignals_.hasArrived(), name_);
+        check(std::rename(path_.c_str(), target_.c_str()) == 0, name_);
         path_.clear();
     }
 
@@ -91,6 +96,7 @@ private:
         }
     }
 
+    StopSignalsHeldBack stopSignals_; ///< Until the draft has gone, one way or the other.
     std::string name_;
     fs::path target_;
     fs::path path_;

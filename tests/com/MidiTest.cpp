@@ -84,13 +84,21 @@ TEST(MidiFile, RefusesWhatWouldCorruptIt) {
     const std::pair<Event, std::string> cases[] = {
         {on(NAN), "the position of an event is not a finite number"},
         {on(INFINITY), "the position of an event is not a finite number"},
-        {on(maxDeltaTime + 1), "invalid tick length"},
-        {on(1e200), "invalid tick length"},
+        {on(maxDeltaTime + 1), "invalid tick length: the time from the event before this one, 53687.0912 quarters, is "
+                               "more than the 53687 that a file can hold between two events"},
+        {on(1e200), "invalid tick length: the time from the event before this one, 2e+196 quarters, is more than the "
+                    "53687 that a file can hold between two events"},
         {on(0, 128), "a midi data byte is above 127"},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(errorOf([&] { modelOf({row.first})->seal(); }), row.second);
     }
+    const auto moved = modelOf({on(0)}); // As the conductor moves notes, after they were added.
+    moved->getTracks()[0]->events[0].absPosition = maxDeltaTime + 1;
+    EXPECT_EQ(errorOf([&] { moved->seal(); }),
+              "invalid tick length: the time to the event at 53687.0912 quarters from the one before it, 53687.0912 "
+              "quarters, is more than the 53687 that a file can hold between two events");
+    EXPECT_EQ(errorOf([] { modelOf({on(maxDeltaTime), on(2 * maxDeltaTime)})->seal(); }), "(no error)");
 
     Midi crowded(ticksPerQuarter);
     for (int track = 0; track < 65535; ++track) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
+
 namespace test {
 namespace {
 
@@ -102,6 +104,37 @@ TEST_F(CommandLine, AFailureIsReportedAndLeavesEverythingAsItWas) {
         EXPECT_THAT(outcome.err, HasSubstr(message)) << line;
         EXPECT_EQ(shell("ls -A; cat old.mid").out, before) << line;
     }
+}
+
+TEST_F(CommandLine, ASignalWhileTheFileIsWrittenLeavesTheEarlierOne) {
+    // Some megabytes, so that writing them takes long enough to be caught at it.
+    std::string notes;
+    for (int note = 0; note < 1280; ++note) {
+        notes += "c64 d e f g a b c' ";
+    }
+    folder.write("long.sheet", "[ { /mark: m/ " + notes + "| /jump: m _repeat=199/ } ]");
+    const std::string before = shell("ls -A; cat old.mid").out;
+    // Starts it in the background, and signals it once the draft is there.
+    const auto signalWhileWriting = [](const std::string& signal) {
+        return "$0 long.sheet --output old.mid & until compgen -G '.ostinova-*' >/dev/null || ! kill -0 $!; do :; "
+               "done; "
+               "kill -" +
+               signal + " $!; wait $!";
+    };
+    const std::pair<std::string, int> cases[] = {
+        // Job control, so that the background job does not ignore SIGINT.
+        {"set -m; " + signalWhileWriting("INT"), 128 + SIGINT},
+        {signalWhileWriting("TERM"), 128 + SIGTERM},
+        {signalWhileWriting("HUP"), 128 + SIGHUP},
+    };
+    for (const auto& [line, status] : cases) {
+        EXPECT_EQ(shell(line).status, status) << line;
+        EXPECT_EQ(shell("ls -A; cat old.mid").out, before) << line;
+    }
+    // Without job control the background job ignores SIGINT, and so goes on to the end.
+    EXPECT_EQ(shell(signalWhileWriting("INT")).status, 0);
+    EXPECT_THAT(shell("ls -A").out, testing::Not(HasSubstr(".ostinova")));
+    EXPECT_THAT(folder.read("old.mid"), testing::StartsWith("MThd"));
 }
 
 } // namespace

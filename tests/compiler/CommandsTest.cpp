@@ -30,6 +30,19 @@ TEST(Commands, TempoAndSignatureBecomeMetaEvents) {
     EXPECT_EQ(bare.notes(), "60@0-9");
 }
 
+TEST(Commands, ATempoThatNoFileCanHoldIsWarnedAboutAndHeld) {
+    const Compilation slow("tempo: 2;\n[{ /tempo: 4/ c1 }]");
+    EXPECT_EQ(slow.events("Tempo"), "1@0:16777215");
+    EXPECT_EQ(slow.notes(), "60@0-3.576") << "a voice's tempo is relative to the tempo that the file holds";
+    EXPECT_EQ(slow.outcome.err, "[warning] in file ./a.sheet:1\n"
+                                "a MIDI file cannot hold the tempo 2; it plays at 3.57628\ntempo: 2;\n^~~~~\n");
+
+    const Compilation fast("-- fast\ntempo: 1e9; [{ c1 }]");
+    EXPECT_EQ(fast.events("Tempo"), "1@0:1");
+    EXPECT_EQ(fast.outcome.err, "[warning] in file ./a.sheet:2\na MIDI file cannot hold the tempo 1e+09; it plays at "
+                                "6e+07\ntempo: 1e9; [{ c1 }]\n^~~~~\n");
+}
+
 TEST(Commands, DynamicsSetTheVelocity) {
     expectAll(&Compilation::velocities,
               {

@@ -148,10 +148,16 @@ TEST(Conductor, ErrorsPointIntoTheRules) {
                   "[error] in file ./r.conductions:2\ndeclaration not found: loudness\n  loudness = 1; }\n  ^~~~~\n"),
         conducted("all() nthBar(0.5) {}", note,
                   "nth bar value \"0\" can not be less than 2\nall() nthBar(0.5) {}\n      ^"),
+        conducted("all() nthBar(0/0) {}", note,
+                  "nth bar value \"not a number\" can not be less than 2\nall() nthBar(0/0) {}\n      ^"),
         conducted("expression(mf) {}", note, "unknown expression symbol: mf"),
         conducted("pitch(x) {}", note, "could not resolve alias: x"),
         conducted("all() {timeOffset =&+ 1;}", note, "the follow up operator isn't supported by timeOffset"),
         conducted("pitch(c) {timeOffset += 60000;}", note, "the timeOffset is too large"),
+        conducted("all() {timeOffset += 40000;}\nall() {timeOffset += 40000;}", note,
+                  "[error] in file ./r.conductions:2\ninvalid tick length: the move of this note by the rules, 80000 "
+                  "quarters, is more than the 53687 that a file can hold between two events\n"
+                  "all() {timeOffset += 40000;}\n       ^~~~~\n"),
     });
     for (const char* mode : {"normal", "json", "validate", "debugSymbols"}) {
         Case absurd = conducted("all() {duration = 1e9;}", note, "the duration is too large");

@@ -65,6 +65,11 @@ TEST(Json, SegmentsBeginExactlyWithTheirNotes) {
 TEST(Json, TellsTheMasterTempoAndTheLongestTrack) {
     EXPECT_THAT(print("json", "[tempo: 90; {c1 | c}] [{/tempo: 180/ c1}]"),
                 testing::ContainsRegex(R"("duration":40000.0,.*"bpm":90.0})"));
+    EXPECT_THAT(
+        print("json", "tempo: 2; [{c1}]"),
+        testing::ContainsRegex(R"("warnings":\[\{"message":"a MIDI file cannot hold the tempo 2; it plays at )"
+                               R"(3.57628","sourceFile":"./a.sheet","sourceId":"a.sheet","positionBegin":0\}\],)"
+                               R"(.*"bpm":3.576278899686271})"));
 }
 
 TEST(Json, ValidationCollectsTheWarnings) {
@@ -93,10 +98,16 @@ TEST(Json, AFailureIsOneErrorObject) {
         EXPECT_EQ(print(mode, "[{c ?}]", {}, 255),
                   R"({"sourceId":"a.sheet","positionBegin":4,"sourceFile":"./a.sheet","errorMessage":"syntax error"})"
                   "\n");
-        EXPECT_EQ(print(mode, "[{/tempo: 0.001/ c1}]", {}, 255), "{\"errorMessage\":\"invalid tick length\"}\n");
+        EXPECT_EQ(print(mode, "[{/tempo: 0.001/ c1}]", {}, 255),
+                  R"({"sourceId":"a.sheet","positionBegin":17,"positionEnd":19,"sourceFile":"./a.sheet",)"
+                  R"("errorMessage":"invalid tick length: the time from the event before this one, 480000 quarters, )"
+                  R"(is more than the 53687 that a file can hold between two events"})"
+                  "\n");
     }
     EXPECT_EQ(print("json", R"([{/tempo: "1e-305"/ r1 | r}])", {}, 255),
-              "{\"errorMessage\":\"the value of endTime is not a finite number\"}\n");
+              R"({"sourceId":"a.sheet","positionBegin":20,"positionEnd":23,"sourceFile":"./a.sheet",)"
+              R"("errorMessage":"the value of endTime is not a finite number"})"
+              "\n");
     EXPECT_EQ(print("json", "[{\"ü\xFF\xC3\"1}]", {}, 255),
               R"({"sourceId":"a.sheet","positionBegin":2,"positionEnd":9,"sourceFile":"./a.sheet",)"
               "\"errorMessage\":\"could not resolve alias: ü\uFFFD\uFFFD\"}\n");

@@ -151,6 +151,10 @@ TEST(Lua, FailuresAreOrdinaryErrors) {
             "the velocity that the script returns is not a finite number" + atTheNote),
         mod("a bend that is no number", "return {{type = 'pitchBend', offset = 0, duration = 1, pitchBendValue = 0/0}}",
             "the pitchBendValue that the script returns is not a finite number"),
+        mod("a note that no file can hold", "e.offset = 1e12 return events",
+            "[error] in file ./a.sheet:1\ninvalid tick length: the time from the event before this one, 1e+12 "
+            "quarters, is more than the 53687 that a file can hold between two events" +
+                atTheNote),
         mod("a huge octave", "e.pitches[1].octave = math.maxinteger return events", "invalid note value"),
         mod("one that would wrap round", "e.pitches[1].octave = 1 << 32 return events", "invalid note value"),
         mod("a bend over ages", "e.duration = 1e12 return events", "the bend is too long", "/mod: bend/ c1"),

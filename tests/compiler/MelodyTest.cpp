@@ -3,6 +3,14 @@
 namespace test {
 namespace {
 
+std::string repeated(const std::string& bar, int times) {
+    std::string bars;
+    for (int time = 0; time < times; ++time) {
+        bars += bar;
+    }
+    return bars;
+}
+
 const Files drums = {{"d.pitchmap", "\"kick\": c,,\n\"x\": f#,,"}};
 
 TEST(Melody, NotesSoundAsWritten) {
@@ -106,10 +114,7 @@ TEST(Melody, RoundingErrorDecidesNoOrder) {
 }
 
 TEST(Melody, TripletsNeverDrift) {
-    std::string bars;
-    for (int bar = 0; bar < 3000; ++bar) {
-        bars += "c8t c c c c c c c c c c c | ";
-    }
+    const std::string bars = repeated("c8t c c c c c c c c c c c | ", 3000);
     expectAll(&Compilation::notes, {{"", voice(bars + "d1"), "62@0-4", {}, {"--begin", "12000"}}});
 }
 
@@ -123,6 +128,17 @@ TEST(Melody, AWrongBarIsWarnedAboutAndPutRight) {
                                        " d1 e8t |\n        ^~~~~\n"
                                        "[warning] in file ./a.sheet:3\nbar is 2 quarter(s) too short\n"
                                        " (f g)2 }]\n    ^~~~~\n");
+
+    // Each warning quotes its stretch of a long line, so that the warnings grow with the line and not with its square.
+    const Compilation longLine(voice(repeated("c4 d e | ", 30)));
+    EXPECT_THAT(longLine.outcome.err,
+                testing::HasSubstr("bar is 1 quarter(s) too short\n...d e | c4 d e | c4 d e | c4 d e | c4 d e | "
+                                   "c4 d e | c4 d e | c4 d e | c4 d e | c4 d e | c4 d e | c4 d...\n" +
+                                   std::string(43, ' ') + "^~~~~\n"));
+    std::istringstream lines(longLine.outcome.err);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 106U) << line;
+    }
 }
 
 TEST(Melody, ErrorsSayWhatAndWhere) {
@@ -130,6 +146,11 @@ TEST(Melody, ErrorsSayWhatAndWhere) {
         {"a note out of range, inside a group", "[{\n(c a''''')1 }]",
          "[error] in file ./a.sheet:2\ninvalid note value, the highest possible note is g'''''\n(c a''''')1 }]\n   "
          "^~~~~\n"},
+        {"on a long line, only around the place",
+         voice(repeated("c4 d e f | ", 20) + "a'''''1 | " + repeated("c4 d e f | ", 20)),
+         "... e f | c4 d e f | c4 d e f | c4 d e f | a'''''1 | c4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d "
+         "e...\n" +
+             std::string(43, ' ') + "^~~~~\n"},
         {"an unknown alias", voice("x1"), "could not resolve alias: x\n"},
         {"nothing to repeat", voice("r &"), "no prevoius event for repeat symbol: '&'\n"},
         {"a volta left out", voice("c1 |^1 d :|^3 e"), "volta sequence is out of order with value '3'\n"},
@@ -138,7 +159,10 @@ TEST(Melody, ErrorsSayWhatAndWhere) {
         {"too many repeats", voice("/mark: m/ c1 | /jump: m 0 200/"), "max repeat size exceeded = 200 repeats\n"},
         {"an endless loop", voice("/mark: m/ c1 | /jump: m/ /jump: m _repeat=199/"),
          "max jump size exceeded = 200 jumps\n"},
-        {"a silence that no file can hold", voice("/tempo: 0.001/ c1"), "invalid tick length\n"},
+        {"a note that no file can hold", "[{ c4 /tempo: 0.0000001/ d1 | }]",
+         "[error] in file ./a.sheet:1\ninvalid tick length: the time from the event before this one, 4800000000 "
+         "quarters, is more than the 53687 that a file can hold between two events\n[{ c4 /tempo: 0.0000001/ d1 | }]\n"
+         "                         ^~~~~\n"},
     });
 }
 

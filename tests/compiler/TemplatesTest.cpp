@@ -168,7 +168,10 @@ TEST(Templates, ErrorsPointAtTheChordTrack) {
         {"an unknown template", band("I1", "/template: z/ C"),
          "sheetTemplate not found: z\n/template: z/ C } ]\n^~~~~"},
         {"a fill without a name", band("I1", "/fill: _replace=t/ C"), "missing value for: template"},
-        {"a fill that can never finish", band("I1", "/fill: t/ r |"), "Renderer got stuck"},
+        {"a fill that can never finish", band("I1", "C | /fill: t/ r |"),
+         "[error] in file ./a.sheet:4\nUnexpected Template Renderer Exception: Renderer got stuck\nC | /fill: t/ r | } "
+         "]\n"
+         "    ^~~~~\n"},
         {"a wrong position", band("I1", "/templatePosition: 3/ C"),
          "invalid arg for: templatePosition. Valid argument = 'reset'"},
         {"an unknown voicing", band("/voicingStrategy: z/ I1", "C"), "z not found."},

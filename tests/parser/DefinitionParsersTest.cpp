@@ -24,7 +24,6 @@ TEST(ChordDefParser, ReadsOneDefinitionFromEachLine) {
         {"", ""},
         {"-- grüß\n\n  \n  -- more\n@author: me;\n", ""},
         {"X: I=0\n  Xm7: VIIb=10 (II = 2) III=-3 -- minor", "[X 1=0][Xm7 2?2 3=-3 519=10]"},
-        {"\uFEFFX: I=0", "[X 1=0]"},
         {"X: I=0\n@a;" + std::string(1'000'000, ' ') + "x", "[X 1=0]"}, // Not in quadratic time.
         {"X: III=4 III=3", "[X 3=4]"},
         {"--\nstray ü\nX: I=0\n", "[][][X 1=0]"},

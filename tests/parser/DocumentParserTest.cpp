@@ -16,19 +16,9 @@ DocumentPtr parse(const test::Folder& folder) {
     return DocumentParser(makeDocument()).parse(folder / "a.sheet");
 }
 
-TEST(DocumentParser, LoadsWhatIsUsedDepthFirst) {
-    const test::Folder folder({
-        {"a.sheet", R"(using "band/b.config"; using "late.chords"; sheet: 1; [ name: own; {c} ])"},
-        {"band/b.config", R"(using "t.template"; using "early.chords"; using "r.conductions"; config: 1;)"},
-        {"band/t.template", R"(using "d.pitchmap"; using "s.lua"; template: 1; [ name: used; {I} ])"},
-        {"band/early.chords", "X: I=1\nXm: I=2"},
-        {"late.chords", "X: I=3"},
-        {"band/d.pitchmap", "\"snare\": d"},
-        {"band/r.conductions", "all() {}"},
-        {"band/s.lua", ""},
-    });
+/// What the folder of LoadsWhatIsUsedDepthFirst holds, once parsed.
+void expectAllLoaded(const test::Folder& folder) {
     const auto document = parse(folder);
-
     std::vector<std::string> lines;
     for (const auto& line : document->sheetDef.documentConfigs) {
         lines.push_back(line.name);
@@ -41,6 +31,22 @@ TEST(DocumentParser, LoadsWhatIsUsedDepthFirst) {
     EXPECT_EQ(*com::Ostinova::instance().findScriptPath("s"), folder / "band/s.lua");
     EXPECT_EQ(document->addSource("a.sheet"), document->sourceId);
     EXPECT_EQ(document->sources.size(), 8);
+}
+
+TEST(DocumentParser, LoadsWhatIsUsedDepthFirst) {
+    for (const std::string start : {"", "\uFEFF"}) {
+        SCOPED_TRACE(start.empty() ? "as written" : "after a byte-order mark");
+        expectAllLoaded(test::Folder({
+            {"a.sheet", start + R"(using "band/b.config"; using "late.chords"; sheet: 1; [ name: own; {c} ])"},
+            {"band/b.config", start + R"(using "t.template"; using "early.chords"; using "r.conductions"; config: 1;)"},
+            {"band/t.template", start + R"(using "d.pitchmap"; using "s.lua"; template: 1; [ name: used; {I} ])"},
+            {"band/early.chords", start + "X: I=1\nXm: I=2"},
+            {"late.chords", start + "X: I=3"},
+            {"band/d.pitchmap", start + "\"snare\": d"},
+            {"band/r.conductions", start + "all() {}"},
+            {"band/s.lua", start},
+        }));
+    }
 }
 
 TEST(DocumentParser, GivesSourceIdsThatNeverChange) {
@@ -60,6 +66,7 @@ TEST(DocumentParser, SaysInWhichDocumentTheErrorIs) {
     const std::pair<test::Files, std::string> cases[] = {
         {{{"a.sheet", "-- one\r\n[{ c ? }]\r\n"}}, "in file ./a.sheet:2\nsyntax error\n[{ c ? }]\n     ^~~~~"},
         {{{"a.sheet", "[{ c"}}, "in file ./a.sheet\nsyntax error\n\n^~~~~"},
+        {{{"a.sheet", "\uFEFF[{ c ? }]"}}, "in file ./a.sheet:1\nsyntax error\n   [{ c ? }]\n        ^~~~~"},
         {{{"a.sheet", R"(using "b.template";)"}, {"b.template", "?"}},
          "in file ./b.template:1\nsyntax error\n?\n^~~~~"},
         {{{"a.sheet", R"(using "b.conductions";)"}, {"b.conductions", " ?"}},

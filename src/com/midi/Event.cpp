@@ -68,6 +68,10 @@ Event Event::makeTempo(double bpm) {
                                            static_cast<Byte>(microseconds)});
 }
 
+double Event::heldTempo(double bpm) {
+    return holdTo(bpm, microsecondsPerMinute / maxMicrosecondsPerQuarter, microsecondsPerMinute);
+}
+
 Event Event::makeTimeSignature(Byte numerator, int denominator, Byte clocksPerClick, Byte thirtySecondNotesPerQuarter) {
     const auto powerOfTwo = static_cast<Byte>(std::bit_width(static_cast<unsigned>(denominator)) - 1);
     return makeMeta(MetaEventType::TimeSignature, {numerator, powerOfTwo, clocksPerClick, thirtySecondNotesPerQuarter});

@@ -81,6 +81,8 @@ public:
     static Event makeVolume(Byte channel, Byte value);
     /// The tempo is held to what a file can say: 1 to 16,777,215 microseconds for a quarter.
     static Event makeTempo(double bpm);
+    /// The tempo in beats per minute that makeTempo holds it to: from about 3.58 to 60,000,000.
+    static double heldTempo(double bpm);
     static Event makeTimeSignature(Byte numerator, int denominator, Byte clocksPerClick = 24,
                                    Byte thirtySecondNotesPerQuarter = 8);
     static Event makeTrackName(std::string_view text);

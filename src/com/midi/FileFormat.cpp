@@ -6,7 +6,9 @@
 #include "com/midi/Midi.h"
 
 #include <array>
+#include <iomanip>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 namespace com::midi {
@@ -20,6 +22,7 @@ constexpr std::size_t chunkHeaderSize = 8; // The name and the length.
 constexpr std::size_t fileHeaderLength = 6;
 constexpr int simultaneousTracksFormat = 1;
 constexpr int ticksPerQuarterMask = 0x7FFF;
+constexpr int quarterDigits = 10; // Which count quarters exactly up to billions.
 constexpr std::array<Byte, 4> endOfTrack = {0, metaStatus, static_cast<Byte>(MetaEventType::EndOfTrack), 0};
 
 void requireRoom(std::span<Byte> buffer, std::size_t size) {
@@ -53,9 +56,19 @@ Ticks tickOf(const Event& event) {
     return std::rint(event.absPosition);
 }
 
+[[noreturn, gnu::noinline, gnu::cold]] void throwOutOfReach(Ticks delta, const Event& event) {
+    std::ostringstream what;
+    what << "the time to the event at " << std::setprecision(quarterDigits) << toQuarters(tickOf(event))
+         << " quarters from the one before it";
+    throw Exception(describeOutOfReach(delta, what.str()));
+}
+
 std::uint32_t deltaTime(Ticks previousTick, const Event& event) {
     const Ticks delta = tickOf(event) - previousTick;
-    require(delta >= 0 && delta <= maxDeltaTime, "invalid tick length");
+    require(delta >= 0, "invalid tick length");
+    if (!isWithinReach(delta)) {
+        throwOutOfReach(delta, event);
+    }
     return static_cast<std::uint32_t>(delta);
 }
 
@@ -79,6 +92,14 @@ std::size_t writeVlq(std::uint32_t value, std::span<Byte> buffer) {
         buffer[index] = (value & maxDataByte) | vlqContinues;
     }
     return size;
+}
+
+std::string describeOutOfReach(Ticks distance, std::string_view what) {
+    std::ostringstream message;
+    message << std::setprecision(quarterDigits) << "invalid tick length: " << what << ", " << toQuarters(distance)
+            << " quarters, is more than the " << std::floor(toQuarters(maxDeltaTime))
+            << " that a file can hold between two events";
+    return message.str();
 }
 
 std::size_t Event::payloadByteSize() const {

@@ -8,4 +8,11 @@ namespace com::midi {
 std::size_t vlqByteSize(std::uint32_t value);
 std::size_t writeVlq(std::uint32_t value, std::span<Byte> buffer);
 
+// For the places that still know the note that would fail the file later.
+inline bool isWithinReach(Ticks distance) {
+    return !(distance > maxDeltaTime);
+}
+/// Why no file can hold the time: what it is, and how long in quarters.
+std::string describeOutOfReach(Ticks distance, std::string_view what);
+
 } // namespace com::midi

@@ -2,6 +2,7 @@
 
 #include "com/Exception.h"
 #include "com/Lookup.h"
+#include "com/midi/FileFormat.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,6 +14,10 @@ namespace {
 Ticks checkedPosition(Ticks position) {
     require(std::isfinite(position), "the position of an event is not a finite number");
     return std::max(position, 0.0);
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void throwOutOfReach(Ticks distance) {
+    throw Exception(describeOutOfReach(distance, "the time from the event before this one"));
 }
 
 /// One voice adds its events almost in playing order, which an insertion sort puts right in one pass and in place.
@@ -91,6 +96,10 @@ void EventContainer::add(Event&& event) {
         return;
     }
     event.absPosition = checkedPosition(event.absPosition);
+    if (!isWithinReach(event.absPosition - latest_)) {
+        throwOutOfReach(event.absPosition - latest_);
+    }
+    latest_ = std::max(latest_, event.absPosition);
     events_.push_back(std::move(event));
 }
 

@@ -24,7 +24,8 @@ public:
 
     const MidiConfig* midiConfig = nullptr; ///< That of the model, once the track has been added to one.
 
-    /// A position below 0 is held at 0, and one that is not finite is an error.
+    /// A position below 0 is held at 0, and one that is not finite is an error, as is one that lies further after
+    /// every event so far than a file can hold.
     void add(Event&& event);
     void add(const Event& event) { add(Event(event)); }
 
@@ -61,6 +62,7 @@ private:
 
     // A vector that grows in steps would touch twice the memory.
     std::pmr::deque<Event> events_{platform::bulkMemory()};
+    Ticks latest_ = 0; ///< Of the events added.
     std::unordered_map<EventId, Ticks> timesBeforeBegin_;
 };
 

@@ -52,11 +52,12 @@ protected:
     com::Ticks toOutputPosition(com::Ticks position) const {
         return voice_ ? position * voice_->tempoFactor : position;
     }
+    /// Through the handler that the renderer has set, to the event being rendered.
+    void warn(const std::string& text) const;
 
 private:
     void addPitch(const documentModel::PitchDef& pitch, com::Ticks position, double velocity, com::Ticks duration);
     void renderPitchAmongTies(const documentModel::PitchDef& pitch, com::Ticks duration, double velocity, bool tied);
-    void warn(const std::string& text) const;
 
     IDefinitionsServer& definitionsServer_;
     ICompilerVisitor& compilerVisitor_;

@@ -7,6 +7,8 @@
 #include "compiler/Limits.h"
 #include "diagnostics/Exception.h"
 
+#include <sstream>
+
 namespace compiler {
 namespace {
 
@@ -18,6 +20,12 @@ constexpr int middleC = 60;
 /// A bend returns to the centre a tick after its note. A bend that comes no more than this before the centre, in ticks
 /// of the voice, belongs to a note that follows at once.
 constexpr Ticks centreOvertakenWithin = 1;
+
+std::string describeHeldTempo(double bpm, double held) {
+    std::ostringstream text;
+    text << "a MIDI file cannot hold the tempo " << bpm << "; it plays at " << held;
+    return text.str();
+}
 
 Byte toControllerValue(double percent) {
     return static_cast<Byte>(clampPercent(percent) * maxDataByte / 100);
@@ -96,10 +104,15 @@ void MidiContext::setSignature(int numerator, int denominator) {
 
 void MidiContext::setTempo(double bpm) {
     AContext::setTempo(bpm);
-    if (getVoiceId() == noId) {
-        addEventToTrack(Event::makeTempo(bpm), getMasterTrackId());
-        midi_->bpm = bpm;
+    if (getVoiceId() != noId) {
+        return; // A voice's tempo only moves its events.
     }
+    if (const double held = Event::heldTempo(bpm); held != bpm) {
+        warn(describeHeldTempo(bpm, held));
+        AContext::setTempo(bpm = held);
+    }
+    addEventToTrack(Event::makeTempo(bpm), getMasterTrackId());
+    midi_->bpm = bpm;
 }
 
 void MidiContext::defineInstrument(std::unique_ptr<AInstrumentDef> instrument) {

@@ -28,7 +28,7 @@ public:
         if (event.isCommand("template")) {
             changeTemplates(event);
         } else if (event.isCommand("fill")) {
-            beginFill(*readCommand<Fill>(event));
+            beginFill(*readCommand<Fill>(event), event);
         } else if (event.isCommand("tempo")) {
             changeTempo(event);
         } else {
@@ -73,9 +73,9 @@ private:
         beginSegment(std::move(templates));
     }
 
-    void beginFill(Fill& command) {
+    void beginFill(Fill& command, const Event& event) {
         const SheetTemplate* fill = getTemplate(command.getTemplate());
-        ActiveTemplates templates = {{fill, ++fillCount_}};
+        ActiveTemplates templates = {{.sheetTemplate = fill, .fillNumber = ++fillCount_, .fillCommand = &event}};
         for (ActiveTemplate active : segments_.back().templates) {
             if (active.sheetTemplate->name == command.getReplace()) {
                 active.position = clock_.now().position + getMaxTrackLength(fill->tracks);

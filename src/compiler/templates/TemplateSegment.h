@@ -12,6 +12,7 @@ struct ActiveTemplate {
     int fillNumber = 0;       ///< Tells the track's fill commands apart, from 1; 0 for a template that loops.
     bool isLastChance = true; ///< No later stretch can go on with this fill, so it is played to its end here.
     com::Ticks position = -1; ///< It is silent before this, where the fill that replaces it ends.
+    const documentModel::Event* fillCommand = nullptr; ///< Of the chord track, for a fill.
 
     bool isFill() const { return fillNumber != 0; }
 };

@@ -84,7 +84,7 @@ void TemplateWalk::finishFill() {
         walkSegment();
         renderTemplateBar();
         if (cursor_.servedCount() == before || round > maxLoopRounds) {
-            throwStuck();
+            blaming(*active_.fillCommand, [] { throwStuck(); });
         }
     }
 }
@@ -126,7 +126,7 @@ void TemplateWalk::fillWithPattern(const Event& chordOrRest) {
     Ticks remaining = chordOrRest.duration;
     for (int round = 0; remaining > com::n128; ++round) {
         if (round > maxLoopRounds) {
-            throwStuck();
+            blaming(chordOrRest, [] { throwStuck(); });
         }
         if (cursor_.isAtEnd()) {
             if (active_.isFill()) {

@@ -62,7 +62,13 @@ bool NthBar::matches(const ArgumentValue& argument, const SelectedEvent& note) c
     const double step = std::trunc(argument.numberValue) + 0.0; // The sum makes 0 of -0.
     if (!(step >= 2)) {
         std::ostringstream message;
-        message << "nth bar value \"" << std::fixed << std::setprecision(0) << step << "\" can not be less than 2";
+        message << "nth bar value \"";
+        if (std::isnan(step)) { // Such as 0/0, which the printed number would make "-nan" of.
+            message << "not a number";
+        } else {
+            message << std::fixed << std::setprecision(0) << step;
+        }
+        message << "\" can not be less than 2";
         throw compiler::Exception(message.str());
     }
     return std::fmod(std::trunc(note.barPosition), step) == 0;
