@@ -15,6 +15,16 @@ struct Quarters {
     double value;
 };
 
+/// The library adds the name of the option.
+class NotAPosition : public po::error_with_option_name {
+public:
+    explicit NotAPosition(const std::string& text)
+        : po::error_with_option_name("the argument ('%value%') for option '%canonical_option%' is invalid: a position "
+                                     "is a finite number of quarters, 0 or more") {
+        set_substitute("value", text);
+    }
+};
+
 /// Found by the library for every option of this type.
 void validate(boost::any& result, const std::vector<std::string>& texts, Quarters*, int) {
     po::validators::check_first_occurrence(result);
@@ -25,11 +35,7 @@ void validate(boost::any& result, const std::vector<std::string>& texts, Quarter
     }
     // Before the start the piece would only be moved later, and a cut at infinity is no cut.
     if (!std::isfinite(quarters) || quarters < 0) {
-        po::error_with_option_name error(
-            "the argument ('%value%') for option '%canonical_option%' is invalid: a position is a finite number of "
-            "quarters, 0 or more");
-        error.set_substitute("value", text);
-        throw error;
+        throw NotAPosition(text);
     }
     result = Quarters{quarters};
 }
