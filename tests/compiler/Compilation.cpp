@@ -62,6 +62,8 @@ void Compilation::readListing(const std::string& listing) {
                     << "the end of one note silences the next: " << row;
                 lines_[notes.front()].end = line.quarter;
                 notes.pop_front();
+            } else {
+                ADD_FAILURE() << "a note-off ends no note: " << row;
             }
         }
         lines_.push_back(line);

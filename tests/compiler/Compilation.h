@@ -8,9 +8,10 @@
 
 namespace test {
 
-/// A sheet, "a.sheet", run through the real scorecompiler and read back by midicsv. Any note that is left sounding,
-/// or switched off as it starts, fails the test. The sheet can use the side documents given, and "std.chords" and
-/// "std.config", which defines the instruments a, b and c on the channels 1, 2 and 3, and the section ab.
+/// A sheet, "a.sheet", run through the real scorecompiler and read back by midicsv. Any note that is left sounding, or
+/// switched off as it starts, and any note-off that ends no note, fails the test. The sheet can use the side documents
+/// given, and "std.chords" and "std.config", which defines the instruments a, b and c on the channels 1, 2 and 3, and
+/// the section ab.
 class Compilation {
 public:
     explicit Compilation(const std::string& sheet, const Files& sideDocuments = {}, const Command& options = {});

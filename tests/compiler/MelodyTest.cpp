@@ -83,6 +83,11 @@ TEST(Melody, KeepsTime) {
              "62@1-3 64@3-4",
              {},
              {"--begin", "1", "--end", "5"}},
+            {"a note that begins before the begin goes whole, with its end",
+             voice("c4 d e f |"),
+             "64@0.5-1.5 65@1.5-2.5",
+             {},
+             {"--begin", "1.5"}},
         });
 }
 

@@ -85,7 +85,11 @@ void EventContainer::crop(Ticks begin, Ticks end) {
     for (std::size_t index = 0; index < size(); ++index) {
         Event event = events_[index];
         const bool isPairedNoteOff = event.eventType == EventType::NoteOff && partners[index] != noPartner;
-        if (isPairedNoteOff && isInside(events_[partners[index]])) {
+        if (isPairedNoteOff) {
+            // A note that is cut away goes whole: its end would end another note of the key, or none.
+            if (!isInside(events_[partners[index]])) {
+                continue;
+            }
             const Ticks start = std::max(events_[partners[index]].absPosition - begin, 0.0);
             event.absPosition = endOfNote(start, std::min(event.absPosition, end) - begin);
         } else if (isInside(event) || !event.isNote()) {
