@@ -20,7 +20,7 @@ MidiProvider::Events MidiProvider::getEvents(std::size_t track, com::Ticks posit
 }
 
 MidiProvider::Events MidiProvider::getEarlierEvents(std::size_t track, com::Ticks position) {
-    const Events passed = takeWhile(track, [=](const Event& event) {
+    Events passed = takeWhile(track, [=](const Event& event) {
         return event.absPosition <= position || (event.absPosition == 0 && !event.isNote());
     });
     cutNotesBefore(track, nextEvents_[track]);
@@ -36,7 +36,8 @@ void MidiProvider::cutNotesBefore(std::size_t track, std::size_t next) {
     }
     const com::midi::EventContainer::Partners partners = events.pairNotes();
     for (std::size_t index = 0; index < next; ++index) {
-        if (isNoteOn(events[index]) && partners[index] != events.noPartner && partners[index] >= next) {
+        if (isNoteOn(events[index]) && partners[index] != com::midi::EventContainer::noPartner &&
+            partners[index] >= next) {
             cutNoteOffs_.insert(&events[partners[index]]);
         }
     }
