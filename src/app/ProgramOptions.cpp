@@ -1,11 +1,44 @@
 #include "app/ProgramOptions.h"
 
+#include <boost/lexical_cast.hpp>
 #include <boost/program_options.hpp>
+
+#include <cmath>
 
 namespace {
 
 namespace po = boost::program_options;
 using Option = CompilerProgramOptions::Option;
+
+/// A position in the piece, counted in quarters from its start.
+struct Quarters {
+    double value;
+};
+
+/// The library adds the name of the option.
+class NotAPosition : public po::error_with_option_name {
+public:
+    explicit NotAPosition(const std::string& text)
+        : po::error_with_option_name("the argument ('%value%') for option '%canonical_option%' is invalid: a position "
+                                     "is a finite number of quarters, 0 or more") {
+        set_substitute("value", text);
+    }
+};
+
+/// Found by the library for every option of this type.
+void validate(boost::any& result, const std::vector<std::string>& texts, Quarters*, int) {
+    po::validators::check_first_occurrence(result);
+    const std::string& text = po::validators::get_single_string(texts);
+    double quarters = 0;
+    if (!boost::conversion::try_lexical_convert(text, quarters)) {
+        throw po::invalid_option_value(text);
+    }
+    // Before the start the piece would only be moved later, and a cut at infinity is no cut.
+    if (!std::isfinite(quarters) || quarters < 0) {
+        throw NotAPosition(text);
+    }
+    result = Quarters{quarters};
+}
 
 po::options_description describe(const std::vector<Option>& table) {
     constexpr unsigned lineLength = 80;
@@ -15,8 +48,8 @@ po::options_description describe(const std::vector<Option>& table) {
     for (const auto& [name, kind, help] : table) {
         if (kind == Option::Text) {
             add(name, po::value<std::string>(), help);
-        } else if (kind == Option::Number) {
-            add(name, po::value<double>(), help);
+        } else if (kind == Option::Position) {
+            add(name, po::value<Quarters>(), help);
         } else {
             add(name, help);
         }
@@ -51,8 +84,8 @@ void CompilerProgramOptions::parse(int argc, const char* const* argv) {
     po::store(po::command_line_parser(argc, argv).options(description).positional(positional).run(), given);
 
     for (const auto& [name, value] : given) {
-        if (const auto* number = boost::any_cast<double>(&value.value())) {
-            values_[name] = *number;
+        if (const auto* position = boost::any_cast<Quarters>(&value.value())) {
+            values_[name] = position->value;
         } else {
             const auto* text = boost::any_cast<std::string>(&value.value());
             values_[name] = text ? *text : "";

@@ -63,7 +63,7 @@ public:
 
     /// One row of a program's table of options.
     struct Option {
-        enum Kind { Flag, Text, Number };
+        enum Kind { Flag, Text, Position };
 
         const char* name;
         Kind kind;
@@ -76,8 +76,8 @@ protected:
     static constexpr Option inputOption{"input", Option::Text, "input file"};
     static constexpr Option versionOption{"version", Option::Flag, "prints the ostinova version"};
     static constexpr Option debugOption{"debug", Option::Flag, "prints debug informations to the output"};
-    static constexpr Option beginOption{"begin", Option::Number, "start postition in quarter notes. E.g.: 1.2"};
-    static constexpr Option endOption{"end", Option::Number, "end postition in quarter notes. E.g.: 1.2"};
+    static constexpr Option beginOption{"begin", Option::Position, "start postition in quarter notes. E.g.: 1.2"};
+    static constexpr Option endOption{"end", Option::Position, "end postition in quarter notes. E.g.: 1.2"};
 
     explicit CompilerProgramOptions(std::vector<Option> table) : table_(std::move(table)) {}
 

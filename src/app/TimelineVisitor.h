@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace app {
 
@@ -16,9 +17,13 @@ struct EventInfo {
     double beginTime = -1; ///< In quarters, like the end.
     double endTime = -1;
 
-    // The begin position alone tells two records apart.
-    bool operator<(const EventInfo& other) const { return beginPosition < other.beginPosition; }
-    bool operator==(const EventInfo& other) const { return beginPosition == other.beginPosition; }
+    // The place alone tells two records apart: documents used together can have events at the same offset.
+    bool operator<(const EventInfo& other) const {
+        return std::tie(beginPosition, sourceId) < std::tie(other.beginPosition, other.sourceId);
+    }
+    bool operator==(const EventInfo& other) const {
+        return beginPosition == other.beginPosition && sourceId == other.sourceId;
+    }
 };
 
 using EventInfos = std::set<EventInfo>;

@@ -19,9 +19,17 @@ std::string Document::resolvePath(const std::string& name) {
 
 SourceId Document::addSource(const std::string& name) {
     const std::string resolved = resolvePath(name);
-    const SourceId id = com::stableHash(resolved);
-    sources.try_emplace(id, resolved);
-    return id;
+    // Two paths can hash alike, and 0 stands for none: the one that comes later takes the next id that is free. Each
+    // path finds its own again by the same steps.
+    for (SourceId id = com::stableHash(resolved);; ++id) {
+        if (id == unknownSource) {
+            continue;
+        }
+        const auto [source, isNew] = sources.try_emplace(id, resolved);
+        if (isNew || source->second == resolved) {
+            return id;
+        }
+    }
 }
 
 std::string Document::findSourcePath(SourceId id) const {

@@ -29,7 +29,8 @@ public:
 
     static std::string resolvePath(const std::string& name);
 
-    /// Enters a file into the sources. Its id depends on its resolved path alone, and so is the same in every run.
+    /// Enters a file into the sources. Its id depends on its resolved path alone, and so is the same in every run; only
+    /// a path whose hash is 0, or that of another path among the sources, takes another.
     SourceId addSource(const std::string& name);
 
     /// Empty for an id that is not among the sources.

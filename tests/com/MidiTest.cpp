@@ -146,9 +146,9 @@ TEST(MidiModel, IgnoresRoundingErrorButNotTheShortestNote) {
 }
 
 TEST(MidiModel, CropsNotesKeepsSettingsAndLeavesNothingStuck) {
-    const auto midi =
-        modelOf({at(50, Event::makePan(0, 1)), on(99, 1), off(100 - 1e-3, 1), on(100 - 1e-9, 2), off(150, 2),
-                 on(190, 3), off(300, 3), on(200 - 1e-9, 4), off(210, 4), at(250, Event::makePan(0, 2))});
+    const auto midi = modelOf({at(50, Event::makePan(0, 1)), on(99, 1), off(100 - 1e-3, 1), on(100 - 1e-9, 2),
+                               off(150, 2), on(190, 3), off(300, 3), on(200 - 1e-9, 4), off(210, 4),
+                               at(250, Event::makePan(0, 2)), on(80, 5), off(120, 5)});
     midi->crop(100, 200);
     EXPECT_THAT(listing(*midi),
                 ElementsAre("0, Control_c, 0, 10, 1", "0, Note_on_c, 0, 2, 100", "50, Note_off_c, 0, 2, 0",

@@ -28,6 +28,7 @@ protected:
 };
 
 TEST_F(CommandLine, AnswersWithTheRightStatusOnTheRightStream) {
+    const std::string notAPosition = ": a position is a finite number of quarters, 0 or more\n";
     const struct {
         std::string line;
         int status;
@@ -47,7 +48,12 @@ TEST_F(CommandLine, AnswersWithTheRightStatusOnTheRightStream) {
         {"$0 fails.sheet --mode json 2>&-", 255, "\\{.*\"errorMessage\":\"could not resolve alias: x\"}\n", ""},
         {"$0 one two", 1, "", "option '--input' cannot be specified more than once\n"},
         {"$0 --begin x", 1, "", "the argument \\('x'\\) for option '--begin' is invalid\n"},
-        {"$0 songs/a.sheet --end nan", 255, "", ".*begin and end must be numbers\n"},
+        {"$0 songs/a.sheet --begin=-5", 1, "",
+         "the argument \\('-5'\\) for option '--begin' is invalid" + notAPosition},
+        {"$0 songs/a.sheet --begin=-inf", 1, "",
+         "the argument \\('-inf'\\) for option '--begin' is invalid" + notAPosition},
+        {"$0 songs/a.sheet --end nan", 1, "", "the argument \\('nan'\\) for option '--end' is invalid" + notAPosition},
+        {"$0 songs/a.sheet --end inf", 1, "", "the argument \\('inf'\\) for option '--end' is invalid" + notAPosition},
         {"$0 songs/a.sheet --verbose", 0, "",
          "\\[info] \tOSTINOVA \n.*\tMIDI ppq value: 5000\n\n\\[info] parsing 'songs/a.sheet'\n\\[info] search "
          "paths:\n.*"

@@ -71,6 +71,8 @@ void Compilation::hear(const Line& line, std::vector<std::size_t>& sounding) {
             lines_[note].end = line.quarter;
         }
         sounding.clear();
+    } else if (line.kind == "Note_off_c") {
+        ADD_FAILURE() << "a note-off at quarter " << line.quarter << " ends no note";
     }
     if (line.kind == "Note_on_c") {
         sounding.push_back(lines_.size());

@@ -62,6 +62,17 @@ TEST(Json, SegmentsBeginExactlyWithTheirNotes) {
                 ElementsAre("0.0: 0.0-2.0@t.template:27 0.0-4.0@56", "2.0: 2.0-4.0@t.template:30 0.0-4.0@56"));
 }
 
+TEST(Json, TimeLineTellsTheDocumentsApart) {
+    // The note of the sheet and the degree of the template stand at the same offset, each in its own file.
+    const std::string sheet = R"(using "std.chords"; using "t.template"; [type: accomp; {C}] [{ c1 }])";
+    const std::string usedTemplate = "[type: template; name: t; {" + std::string(sheet.find("c1") - 27, ' ') + "I1}]";
+    const std::string offset = std::to_string(sheet.find("c1"));
+    EXPECT_THAT(timeLine(sheet, {{"t.template", usedTemplate}}),
+                testing::ElementsAre(testing::AllOf(testing::HasSubstr(" 0.0-4.0@" + offset),
+                                                    testing::HasSubstr(" 0.0-4.0@t.template:" + offset),
+                                                    testing::HasSubstr(" 0.0-4.0@56"))));
+}
+
 TEST(Json, TellsTheMasterTempoAndTheLongestTrack) {
     EXPECT_THAT(print("json", "[tempo: 90; {c1 | c}] [{/tempo: 180/ c1}]"),
                 testing::ContainsRegex(R"("duration":40000.0,.*"bpm":90.0})"));

@@ -100,6 +100,11 @@ TEST(Melody, KeepsTime) {
              {},
              {"--begin", "1", "--end", "5"}},
             {"a note cut away ends no other of its key", "[{r4 c2. |} {c2 r2 |}]", "60@0-3", {}, {"--begin", "1"}},
+            {"a note that begins before the begin goes whole, with its end",
+             voice("c4 d e f |"),
+             "64@0.5-1.5 65@1.5-2.5",
+             {},
+             {"--begin", "1.5"}},
         });
 }
 

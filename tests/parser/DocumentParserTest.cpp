@@ -1,11 +1,14 @@
 #include "parser/DocumentParser.h"
 
+#include "com/Hash.h"
 #include "com/Ostinova.h"
 #include "support/Folder.h"
 
 #include <boost/algorithm/string/join.hpp>
 #include <boost/algorithm/string/replace.hpp>
 #include <gmock/gmock.h>
+
+#include <unordered_map>
 
 namespace parser {
 namespace {
@@ -51,6 +54,45 @@ TEST(DocumentParser, LoadsWhatIsUsedDepthFirst) {
 
 TEST(DocumentParser, GivesSourceIdsThatNeverChange) {
     EXPECT_EQ(Document().addSource("/"), 0x860189FE); // FNV-1a of that one character is 0xAF63A24C860189FE.
+}
+
+/// Two templates in the folder whose paths have one hash, which takes a second to find.
+std::pair<std::string, std::string> namesThatHashAlike(const test::Folder& folder) {
+    std::unordered_map<SourceId, std::string> seen;
+    for (int number = 0;; ++number) {
+        const std::string name = std::to_string(number) + ".template";
+        const auto [earlier, isNew] = seen.try_emplace(com::stableHash(folder / name), name);
+        if (!isNew) {
+            return {earlier->second, name};
+        }
+    }
+}
+
+TEST(DocumentParser, GivesEachOfTwoPathsWithOneHashAnIdOfItsOwn) {
+    const test::Folder folder;
+    const auto [first, second] = namesThatHashAlike(folder);
+    folder.write("a.sheet", "using \"" + first + "\"; using \"" + second + "\";");
+    folder.write(first, "[ name: first; {c} ]");
+    folder.write(second, "[ name: second; {c ?} ]");
+    try {
+        parse(folder);
+        ADD_FAILURE() << "no error";
+    } catch (const com::Exception& error) {
+        EXPECT_THAT(error.toString(),
+                    testing::EndsWith("in file " + folder / second + ":1\nsyntax error\n[ name: second; {c ?} ]\n" +
+                                      std::string(19, ' ') + "^~~~~"));
+    }
+
+    folder.write(second, "[ name: second; {c} ]");
+    const auto document = parse(folder);
+    const SourceId firstId = document->sheetDef.tracks.at(0).sourceId;
+    const SourceId secondId = document->sheetDef.tracks.at(1).sourceId;
+    EXPECT_EQ(firstId, com::stableHash(folder / first)) << "the first keeps its id";
+    EXPECT_NE(secondId, firstId);
+    EXPECT_EQ(document->findSourcePath(firstId), folder / first);
+    EXPECT_EQ(document->findSourcePath(secondId), folder / second);
+    EXPECT_EQ(document->addSource(folder / second), secondId) << "and each finds its own again";
+    EXPECT_EQ(document->sources.size(), 3);
 }
 
 TEST(DocumentParser, LoadsNothingForAString) {

@@ -38,7 +38,10 @@ struct Recorder : AMidiBackend {
         if (event.parameter1 == 13) {
             throw std::runtime_error("unlucky");
         }
-        const std::string what = event.isNote() ? "note " + std::to_string(event.parameter1) : "volume";
+        const std::string key = std::to_string(event.parameter1);
+        const std::string what = event.eventType == EventType::NoteOff ? "off " + key
+                                 : event.isNote()                      ? "note " + key
+                                                                       : "volume";
         log.push_back(std::to_string(std::lround(timer.now().count())) + " " + output.id + " " + what);
     }
     Milliseconds getDelay(const Output& output, Milliseconds) override {
@@ -58,6 +61,10 @@ Event at(double quarter, Event event) {
 
 Event note(double quarter, Byte key) {
     return at(quarter, Event::makeNoteOn(0, 0, key, 100));
+}
+
+Event off(double quarter, Byte key) {
+    return at(quarter, Event::makeNoteOff(0, 0, key));
 }
 
 Event volume(double quarter) {
@@ -105,11 +112,13 @@ TEST_F(Client, FollowsTheTempoAndEachDevicesOffset) {
 }
 
 TEST_F(Client, ResumesWithTheSettingsButNotTheNotesBefore) {
-    load({{Event::makeTempo(60), device("prompt"), note(0, 1), volume(0), volume(1), note(2, 2), note(3, 3)}})
+    load({{Event::makeTempo(60), device("prompt"), note(0, 1), volume(0), volume(1), note(2, 2), off(2.5, 1),
+           off(2.5, 2), note(3, 3)}})
         .play(com::toTicks(2));
     EXPECT_THAT(backend.log, ElementsAre("0 A volume"));
     timer.pass(2000);
-    EXPECT_THAT(backend.log, ElementsAre("0 A volume", "0 A note 2", "1000 A note 3"));
+    EXPECT_THAT(backend.log, ElementsAre("0 A volume", "0 A note 2", "500 A off 2", "1000 A note 3"))
+        << "nor the end of a note before";
 }
 
 TEST_F(Client, LateTicksDelayEventsButNeverTheClock) {

@@ -15,6 +15,7 @@ using testing::MatchesRegex;
 TEST(PlayerCommandLine, WorksOnAMachineWithoutMidi) {
     const Folder folder({{"silent.sheet", "[{c4 r2.}]"}, {"port.sheet", "device: out midi 0;"}, {"bad.sheet", "?"}});
     const Command withoutMidi = {"env", "ALSA_CONFIG_PATH=/dev/null", "JACK_DEFAULT_SERVER=none"};
+    const std::string notAPosition = ": a position is a finite number of quarters, 0 or more\n";
     const std::string intoAFullPipe = "mkfifo pipe; exec 3<>pipe; dd if=/dev/zero of=pipe oflag=nonblock 2>&-; timeout "
                                       "-s KILL 60 $0 silent.sheet >&3";
     const struct {
@@ -30,6 +31,14 @@ TEST(PlayerCommandLine, WorksOnAMachineWithoutMidi) {
         {{SCOREPLAYER, "bad.sheet", "--info"}, 255, "\\{.*\"errorMessage\":\"syntax error\"}\n", ""},
         {{SCOREPLAYER, "port.sheet"}, 255, "", "\\[error] output with id = 0 not found\n"},
         {{SCOREPLAYER, "--mode", "json"}, 1, "", "unrecognised option '--mode'\n"},
+        {{SCOREPLAYER, "silent.sheet", "--begin", "-1"},
+         1,
+         "",
+         "the argument \\('-1'\\) for option '--begin' is invalid" + notAPosition},
+        {{SCOREPLAYER, "silent.sheet", "--end", "nan"},
+         1,
+         "",
+         "the argument \\('nan'\\) for option '--end' is invalid" + notAPosition},
         {{SCOREPLAYER, "--funkfeuer", "localhost:noSuchService"}, 1, "", "resolve: .*\n"},
         {{SCOREPLAYER, "--funkfeuer", "127.0.0.1"}, 1, "", "the address '127.0.0.1' needs a port from 1 to 65535\n"},
         {{SCOREPLAYER, "--funkfeuer", "127.0.0.1:65537"}, 1, "", ".* needs a port from 1 to 65535\n"},

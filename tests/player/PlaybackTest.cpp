@@ -133,7 +133,18 @@ TEST_F(Studio, LoopsARangeAndLeavesNoNoteSounding) {
     player.signal(SIGINT);
     EXPECT_EQ(player.wait().out, "");
     const std::string pass = "b00b7f b00a3f c005 903e59 803e00 904059 804000 ";
-    EXPECT_THAT(received(port), StartsWith(pass + pass + pass));
+    EXPECT_THAT(received(port), StartsWith(pass + pass + pass)) << "and the end of c, which begins before, is left out";
+}
+
+TEST_F(Studio, ResumesInMidNoteWithoutItsEnd) {
+    const Port port("port");
+    Process player = play(onPort("c1 | d4", 120), {"--watch"});
+    port.waitFor("903c");
+    save("a.sheet", onPort("c1 | e4", 120)); // Within the two seconds of c.
+    port.waitFor("9040");
+    player.signal(SIGINT);
+    const std::string resumed = "b00b7f b00a3f c005 ";
+    EXPECT_THAT(received(port, 2), StartsWith(resumed + "903c59 " + allNotesOff + " " + resumed + "904059 "));
 }
 
 TEST_F(Studio, StopsOnASignalOrAMessageWithAllNotesOff) {

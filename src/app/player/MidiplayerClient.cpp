@@ -166,7 +166,9 @@ void MidiplayerClient::tick() {
     const Milliseconds tickLength = tickLength_;
     for (std::size_t track = 0; track < provider_.getTrackCount(); ++track) {
         for (const Event& event : provider_.getEvents(track, (dueBy - offsetOf(track)) / tickLength)) {
-            dispatch(event, track);
+            if (!provider_.isCut(event)) {
+                dispatch(event, track);
+            }
         }
     }
     backend_.flush();

@@ -139,16 +139,20 @@ void EventContainer::crop(Ticks begin, Ticks end) {
     for (std::size_t index = 0; index < size(); ++index) {
         Event event = events_[index];
         const bool isPairedNoteOff = event.eventType == EventType::NoteOff && partners[index] != noPartner;
-        if (isPairedNoteOff && isInside(events_[partners[index]])) {
+        if (isPairedNoteOff) {
+            // A note that is cut away goes whole: its end would end another note of the key, or none.
+            if (!isInside(events_[partners[index]])) {
+                continue;
+            }
             const Ticks start = std::max(events_[partners[index]].absPosition - begin, 0.0);
             event.absPosition = endOfNote(start, std::min(event.absPosition, end) - begin);
-        } else if (!isPairedNoteOff && (isInside(event) || !event.isNote())) {
+        } else if (isInside(event) || !event.isNote()) {
             if (!event.isNote() && event.absPosition < begin) {
                 timesBeforeBegin_[event.id] = event.absPosition - begin;
             }
             event.absPosition = std::max(event.absPosition - begin, 0.0);
         } else {
-            continue; // So goes the note-off of a note cut away, which could end the key of one that sounds.
+            continue; // A note-on outside the range, or a note-off that ends no note.
         }
         kept.push_back(std::move(event));
     }
