@@ -4,6 +4,7 @@
 
 #include <boost/algorithm/string.hpp>
 
+#include <set>
 #include <vector>
 
 namespace test {
@@ -46,6 +47,7 @@ Compilation::Compilation(const std::string& sheet, const Files& sideDocuments, c
 
 void Compilation::readListing(const std::string& listing) {
     std::map<std::tuple<int, std::string, std::string>, std::vector<std::size_t>> sounding;
+    std::set<std::tuple<int, std::string, std::string>> struck;
     std::istringstream text(listing);
     for (std::string row; std::getline(text, row);) {
         std::vector<std::string> fields;
@@ -53,7 +55,11 @@ void Compilation::readListing(const std::string& listing) {
         const Line line{
             std::stoi(fields[0]), std::stod(fields[1]) / 5000, fields[2], {fields.begin() + 3, fields.end()}};
         if (line.kind.starts_with("Note_")) {
-            hear(line, sounding[{line.track, line.values[0], line.values[1]}]);
+            const std::tuple key{line.track, line.values[0], line.values[1]};
+            EXPECT_TRUE(line.kind == "Note_on_c" || struck.contains(key))
+                << "a note-off at quarter " << line.quarter << " comes before any note of its key";
+            struck.insert(key);
+            hear(line, sounding[key]);
         }
         lines_.push_back(line);
     }
@@ -71,8 +77,6 @@ void Compilation::hear(const Line& line, std::vector<std::size_t>& sounding) {
             lines_[note].end = line.quarter;
         }
         sounding.clear();
-    } else if (line.kind == "Note_off_c") {
-        ADD_FAILURE() << "a note-off at quarter " << line.quarter << " ends no note";
     }
     if (line.kind == "Note_on_c") {
         sounding.push_back(lines_.size());
