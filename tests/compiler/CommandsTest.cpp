@@ -74,6 +74,7 @@ TEST(Commands, RefuseWhatMakesNoSense) {
         {"signature 4/0", voice("/signature: 4 0/ c1"), "invalid signature 4/0"},
         {"signature 0/4", voice("/signature: 0 4/ c1"), "invalid signature 0/4"},
         {"signature 256/4", voice("/signature: 256 4/ c1"), "invalid signature 256/4"},
+        {"a lower number that is no power of two", voice("/signature: 3 3/ c1"), "invalid signature 3/3"},
         {"half a signature", voice("/signature: 4/ c1"), "missing value for: lower"},
         {"a signature outside a voice", "signature: 3 4;", "this command needs a voice"},
         {"a volume outside a voice", "[ volume: 3; {c1} ]", "this command needs a voice"},
