@@ -71,8 +71,11 @@ void Compiler::renderSheetTracks(std::vector<Track>& tracks) {
         const int trackId = context_.createTrack();
         context_.setTrack(trackId);
         eventRenderer_.renderConfigEvents(track.trackConfigs);
+        // An instrument that a voice changes to is that voice's: the next one starts again on the track's own.
+        AInstrumentDef& ownInstrument = context_.getCurrentInstrumentDef();
         for (const Voice& voice : track.voices) {
             context_.setTarget(trackId, context_.createVoice());
+            context_.setTrackInstrument(ownInstrument);
             renderVoice(voice);
         }
         release(track);
