@@ -78,6 +78,8 @@ TEST(Melody, KeepsTime) {
             {"signatures", voice("/signature: 3 4/ c2. | /signature: 7 8/ d2.. | e"), "60@0-3 62@3-6.5 64@6.5-10"},
             {"a tempo inside a bar leaves the bar whole", voice("c4 d /tempo: 60/ e f | g1"),
              "60@0-1 62@1-2 64@2-4 65@4-6 67@6-14"},
+            {"a track's tempo line is the master tempo of every track",
+             "[ { /tempo: 120/ c1 | d1 | } ] [ tempo: 60; { /tempo: 120/ e1 | f1 | } ]", "60@0-2 62@2-4 64@0-2 65@2-4"},
             {"words are relative to the master tempo",
              "tempo: 90; [{/tempo: double/ /tempo: double/ c1 | /tempo: half/ d | /tempo: normal/ e}]",
              "60@0-2 62@2-10 64@10-14"},
