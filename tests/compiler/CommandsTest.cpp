@@ -71,6 +71,8 @@ TEST(Commands, RefuseWhatMakesNoSense) {
         {"a modification is no command", voice("/bend: 1/ c1"), "Failed to create 'bend': wrong type expected."},
         {"tempo 0", "tempo: 0;", "the tempo must be a positive number"},
         {"a tempo in words", voice("/tempo: fast/ c1"), "the tempo must be a positive number"},
+        {"a master tempo slower than a file holds", "tempo: 3.5;", "a file cannot hold the master tempo 3.5"},
+        {"or faster", "tempo: 1e8;", "a file cannot hold the master tempo 1e+08"},
         {"signature 4/0", voice("/signature: 4 0/ c1"), "invalid signature 4/0"},
         {"signature 0/4", voice("/signature: 0 4/ c1"), "invalid signature 0/4"},
         {"signature 256/4", voice("/signature: 256 4/ c1"), "invalid signature 256/4"},

@@ -20,6 +20,9 @@ inline constexpr int channelCount = 16;
 inline constexpr int maxPitchBend = 16383;
 /// The centre of a bend's range from 0 to 1.
 inline constexpr double noBend = 0.5;
+/// The tempi that a tempo event can hold, in quarters to the minute.
+inline constexpr double slowestBpm = 60'000'000.0 / 0xFFFFFF;
+inline constexpr double fastestBpm = 60'000'000;
 
 /// For channel messages, the upper half of the status byte.
 enum class EventType : Byte {

@@ -7,6 +7,8 @@
 #include "compiler/Limits.h"
 #include "diagnostics/Exception.h"
 
+#include <sstream>
+
 namespace compiler {
 namespace {
 
@@ -29,6 +31,15 @@ void checkSound(const MidiSound& sound) {
     }
     if (const int bank = std::max(sound.bankMsb, sound.bankLsb); bank > maxDataByte) {
         throw Exception("invalid bank " + std::to_string(bank) + ": it must be 0..127");
+    }
+}
+
+/// Else the file would play another tempo than the one that the voices are measured against.
+void checkMasterTempo(double bpm) {
+    if (bpm < slowestBpm || bpm > fastestBpm) {
+        std::ostringstream text;
+        text << "a file cannot hold the master tempo " << bpm << ": it holds about 3.58 to 60000000";
+        throw Exception(text.str());
     }
 }
 
@@ -89,6 +100,7 @@ void MidiContext::setSignature(int numerator, int denominator) {
 void MidiContext::setTempo(double bpm) {
     AContext::setTempo(bpm);
     if (getVoiceId() == noId) {
+        checkMasterTempo(bpm);
         addEventToTrack(Event::makeTempo(bpm), getMasterTrackId());
         midi_->bpm = bpm;
     }
