@@ -142,6 +142,15 @@ TEST(Templates, AreVoiced) {
              R"(using "std.config"; [ type: template; name: t; instrument: a; instrumentConf: a voicingStrategy simpleGuitar;
               { <V II IV>2 /voicingStrategy: asNotated/ <V II IV> } ] [ type: accomp; {C} ])",
              "55 67 67"},
+            {"and the voice's own replaces it, arguments and all",
+             R"(using "std.config";
+              [ type: template; name: t; instrumentConf: a voicingStrategy simpleGuitar lowerRange; instrument: a;
+                { <I III V>2 /voicingStrategy: simpleGuitar/ <I III V> } ] [ type: accomp; {G} ])",
+             "43 55 67 59 50 62 55 67 79 71 62 74"},
+            {"a guitar loses the bass of a slash chord",
+             R"(using "s.chords";)" + band(guitar + "<I III V>1", "C/3"),
+             "52 64 76 67 48 60",
+             {{"s.chords", "X/3: I=4 III=7 V=12"}}},
         });
 }
 
