@@ -20,6 +20,27 @@ std::vector<DocumentConfig> inRunningOrder(std::vector<DocumentConfig> lines) {
     return lines;
 }
 
+bool isTempo(const ConfigLine& line) {
+    return line.name == "tempo";
+}
+
+/// Every voice measures its tempo against the master tempo, so a track's tempo line takes effect before any voice is
+/// played, with those of the other tracks in the order written.
+std::vector<ConfigLine> masterTempoLines(const std::vector<Track>& tracks) {
+    std::vector<ConfigLine> lines;
+    for (const Track& track : tracks) {
+        if (getTrackKind(track) == TrackKind::Ordinary) {
+            std::ranges::copy_if(track.trackConfigs, std::back_inserter(lines), isTempo);
+        }
+    }
+    return lines;
+}
+
+std::vector<ConfigLine> withoutTempoLines(std::vector<ConfigLine> lines) {
+    std::erase_if(lines, isTempo);
+    return lines;
+}
+
 void rewind(VoiceMetaData& voice) {
     voice.position = voice.barPosition = 0;
     voice.tempoFactor = 1;
@@ -42,6 +63,7 @@ void Compiler::compile(const DocumentPtr& document) {
     context_.getCompilerVisitor().beginCompile();
     blaming(document, [&] {
         eventRenderer_.renderConfigEvents(inRunningOrder(document->sheetDef.documentConfigs));
+        eventRenderer_.renderConfigEvents(masterTempoLines(document->sheetDef.tracks));
         logger_.info(com::logLine("preprocess '", document->path, "'"));
         preprocessor_.preprocess(*document);
         renderChordTracks(document->sheetDef.tracks);
@@ -70,9 +92,12 @@ void Compiler::renderSheetTracks(std::vector<Track>& tracks) {
         }
         const int trackId = context_.createTrack();
         context_.setTrack(trackId);
-        eventRenderer_.renderConfigEvents(track.trackConfigs);
+        eventRenderer_.renderConfigEvents(withoutTempoLines(track.trackConfigs));
+        // An instrument that a voice changes to is that voice's: the next one starts again on the track's own.
+        AInstrumentDef& ownInstrument = context_.getCurrentInstrumentDef();
         for (const Voice& voice : track.voices) {
             context_.setTarget(trackId, context_.createVoice());
+            context_.setTrackInstrument(ownInstrument);
             renderVoice(voice);
         }
         release(track);

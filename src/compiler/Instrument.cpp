@@ -60,10 +60,23 @@ MidiInstrumentDef& InstrumentSectionDef::findMember(const IContext& context, con
 }
 
 void InstrumentSectionDef::setToContext(MidiContext& context) {
+    requireOneDevice(context);
     for (const std::string& member : members) {
         findMember(context, member).setToContext(context);
     }
     context.setTrackInstrument(*this);
+}
+
+void InstrumentSectionDef::requireOneDevice(const IContext& context) const {
+    const std::string* first = nullptr;
+    for (const std::string& member : members) {
+        const std::string& device = findMember(context, member).deviceName;
+        if (first != nullptr && *first != device) {
+            throw Exception("instrumentSection '" + name + "' has members on the devices '" + *first + "' and '" +
+                            device + "', but a track plays on one device");
+        }
+        first = first ? first : &device;
+    }
 }
 
 void InstrumentSectionDef::renderEvents(ASheetEventRenderer& renderer, PerformedEvents& events, const std::string&) {

@@ -75,6 +75,8 @@ public:
 
 private:
     MidiInstrumentDef& findMember(const IContext& context, const std::string& member) const;
+    /// A track plays on the device that it names last, and so a section can only play on one.
+    void requireOneDevice(const IContext& context) const;
 
     const MidiInstrumentDef* activeInstrument_ = nullptr;
     std::size_t activeMemberIndex_ = 0;

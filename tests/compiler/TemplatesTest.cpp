@@ -63,6 +63,11 @@ TEST(Templates, TakeTurns) {
             {"chords before a change in mid-bar are not played", band({low, high}, "C /template: high/ G | C"),
              "79@2-4 72@4-8"},
             {"open ties end with the turn", band({{"pad", "I1~"}, high}, "C | /template: high/ C"), "60@0-4 72@4-8"},
+            {"an instrument that a voice changes to is its own, until its pattern starts again",
+             band("I2 /instrument: b/ III } { V1", "C | C"), "60@0-2 67@0-4 64/2@2-4 60@4-6 67@4-8 64/2@6-8"},
+            {"and it goes on with it while others take their turns",
+             band({{"low", "I2 /instrument: b/ III | V1 } { I'1"}, high}, "C | /template: low high/ C"),
+             "60@0-2 72@0-4 64/2@2-4 67/2@4-8 72@4-8 72@4-8"},
             {"a template takes the signature that it finds",
              band({high, {"waltz", "I4 V V"}}, "/signature: 3 4/ /template: waltz/ C | G |"),
              "60@0-1 67@1-2 67@2-3 67@3-4 74@4-5 74@5-6"},
@@ -155,6 +160,15 @@ TEST(Templates, AreVoiced) {
              R"(using "std.config"; [ type: template; name: t; instrument: a; instrumentConf: a voicingStrategy simpleGuitar;
               { <V II IV>2 /voicingStrategy: asNotated/ <V II IV> } ] [ type: accomp; {C} ])",
              "55 67 67"},
+            {"and the voice's own replaces it, arguments and all",
+             R"(using "std.config";
+              [ type: template; name: t; instrumentConf: a voicingStrategy simpleGuitar lowerRange; instrument: a;
+                { <I III V>2 /voicingStrategy: simpleGuitar/ <I III V> } ] [ type: accomp; {G} ])",
+             "43 55 67 59 50 62 55 67 79 71 62 74"},
+            {"a guitar loses the bass of a slash chord",
+             R"(using "s.chords";)" + band(guitar + "<I III V>1", "C/3"),
+             "52 64 76 67 48 60",
+             {{"s.chords", "X/3: I=4 III=7 V=12"}}},
         });
 }
 

@@ -213,7 +213,7 @@ TEST_F(Studio, APortThatHasGoneAwayIsAnError) {
 
 TEST_F(Studio, FindsANewServerAtTheNextSave) {
     std::optional<Port> port("port");
-    const Process player = play(onPort("c1", 1), {"--watch"});
+    const Process player = play(onPort("c1", 4), {"--watch"});
     port->waitFor("903c");
     endServer();
     port.reset();

@@ -7,6 +7,7 @@
 #include "compiler/Instrument.h"
 #include "diagnostics/Exception.h"
 
+#include <bit>
 #include <sstream>
 
 namespace compiler {
@@ -88,9 +89,11 @@ void AContext::warn(const std::string& text) const {
 
 void AContext::setSignature(int numerator, int denominator) {
     VoiceMetaData& voice = getCurrentVoiceMetaData();
-    if (numerator < 1 || numerator > maxSignatureNumerator || denominator < 1) {
+    // The file holds the lower number as a power of two.
+    if (numerator < 1 || numerator > maxSignatureNumerator || denominator < 1 ||
+        !std::has_single_bit(static_cast<unsigned>(denominator))) {
         throw Exception("invalid signature " + std::to_string(numerator) + "/" + std::to_string(denominator) +
-                        ": the upper number must be 1..255, and the lower one at least 1");
+                        ": the upper number must be 1..255, and the lower one a power of two");
     }
     voice.signatureNumerator = numerator;
     voice.signatureDenominator = denominator;

@@ -57,6 +57,8 @@ public:
     virtual AInstrumentDef* getInstrumentDef(const std::string& name) const = 0;
     virtual AInstrumentDef& getCurrentInstrumentDef() const = 0;
     virtual void setInstrument(const std::string& name) = 0;
+    /// Makes it the current track's instrument, and sends nothing.
+    virtual void setTrackInstrument(AInstrumentDef& instrument) = 0;
     /// Both ignore the value 0.
     virtual void setExpression(int value) = 0;
     virtual void setExpressionPlayedOnce(int value) = 0;

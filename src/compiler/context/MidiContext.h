@@ -22,6 +22,7 @@ public:
     AInstrumentDef* getInstrumentDef(const std::string& name) const override;
     AInstrumentDef& getCurrentInstrumentDef() const override;
     void setInstrument(const std::string& name) override;
+    void setTrackInstrument(AInstrumentDef& instrument) override { trackInstruments_[requireTrack()] = &instrument; }
     void setVolume(double volume, com::Ticks relativePosition) override;
     void setPan(double pan) override;
     void renderPitchBend(double value, com::Ticks position) override;
@@ -35,8 +36,6 @@ public:
 
     /// Makes it the current track's instrument, and sends its device, sound, volume and pan.
     void setMidiInstrument(MidiInstrumentDef& instrument);
-    /// Makes it the current track's instrument, and sends nothing.
-    void setTrackInstrument(AInstrumentDef& instrument) { trackInstruments_[requireTrack()] = &instrument; }
     void selectMidiSound(const MidiSound& sound);
 
 private:

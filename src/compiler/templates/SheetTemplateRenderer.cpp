@@ -1,5 +1,6 @@
 #include "compiler/templates/SheetTemplateRenderer.h"
 
+#include "com/Lookup.h"
 #include "com/Parameter.h"
 #include "compiler/SheetEventRenderer.h"
 #include "compiler/context/IContext.h"
@@ -29,18 +30,19 @@ void SheetTemplateRenderer::renderTemplate(const TemplateSegment& segment, const
             if (voice.events.empty()) {
                 continue;
             }
-            setTemplateTarget(*track, voice);
+            AInstrumentDef& trackInstrument = setTemplateTarget(*track, voice);
             const auto [cursor, isFirstTurn] = cursors_.try_emplace({&voice, active.fillNumber}, voice.events);
-            TemplateWalk walk(renderer_, segment, active, cursor->second);
+            TemplateWalk walk(renderer_, segment, active, cursor->second, trackInstrument);
             if (isFirstTurn || !wasActiveBefore) {
                 walk.restart();
             }
             walk.play();
+            voiceInstruments_[&voice] = &renderer_.getContext().getCurrentInstrumentDef();
         }
     }
 }
 
-void SheetTemplateRenderer::setTemplateTarget(const Track& track, const Voice& voice) {
+AInstrumentDef& SheetTemplateRenderer::setTemplateTarget(const Track& track, const Voice& voice) {
     IContext& context = renderer_.getContext();
     const std::string instrument = com::getFirstMetaArgumentForKey("instrument", track.trackConfigs).value;
     const auto [trackEntry, isNewTrack] =
@@ -55,7 +57,12 @@ void SheetTemplateRenderer::setTemplateTarget(const Track& track, const Voice& v
     context.setTarget(trackEntry->second, voiceEntry->second);
     if (isNewTrack) {
         renderer_.renderConfigEvents(track.trackConfigs);
+        ownInstruments_[trackEntry->second] = &context.getCurrentInstrumentDef();
     }
+    AInstrumentDef& trackInstrument = *ownInstruments_.at(trackEntry->second);
+    AInstrumentDef* const* lastTurn = com::lookUp(voiceInstruments_, &voice);
+    context.setTrackInstrument(lastTurn ? **lastTurn : trackInstrument);
+    return trackInstrument;
 }
 
 } // namespace compiler

@@ -7,6 +7,8 @@
 
 namespace compiler {
 
+class AInstrumentDef;
+
 class ISheetTemplateRenderer {
 public:
     virtual ~ISheetTemplateRenderer() = default;
@@ -24,7 +26,9 @@ public:
 
 private:
     void renderTemplate(const TemplateSegment& segment, const ActiveTemplate& active, bool wasActiveBefore);
-    void setTemplateTarget(const documentModel::Track& track, const documentModel::Voice& voice);
+    /// Selects the voice, on the instrument that its last turn left it. Template voices take turns on a track, and an
+    /// instrument that one changes to is its own. Returns the instrument that the track's configuration gives.
+    AInstrumentDef& setTemplateTarget(const documentModel::Track& track, const documentModel::Voice& voice);
 
     using InstrumentOrTrack = std::variant<std::string, const documentModel::Track*>;
     using VoiceAndFillNumber = std::pair<const documentModel::Voice*, int>;
@@ -32,7 +36,9 @@ private:
     ASheetEventRenderer& renderer_;
     std::map<InstrumentOrTrack, int> trackIds_;
     std::map<const documentModel::Voice*, int> voiceIds_;
-    std::map<VoiceAndFillNumber, DegreeEventServer> cursors_; ///< Of the chord track at hand.
+    std::map<int, AInstrumentDef*> ownInstruments_; ///< Of each track, as its configuration leaves it.
+    std::map<const documentModel::Voice*, AInstrumentDef*> voiceInstruments_; ///< As each voice's last turn left it.
+    std::map<VoiceAndFillNumber, DegreeEventServer> cursors_;                 ///< Of the chord track at hand.
 };
 
 } // namespace compiler

@@ -31,11 +31,13 @@ Event asRest(Event event) {
 } // namespace
 
 TemplateWalk::TemplateWalk(ASheetEventRenderer& renderer, const TemplateSegment& segment, const ActiveTemplate& active,
-                           DegreeEventServer& cursor)
-    : renderer_(renderer), context_(renderer.getContext()), segment_(segment), active_(active), cursor_(cursor) {}
+                           DegreeEventServer& cursor, AInstrumentDef& trackInstrument)
+    : renderer_(renderer), context_(renderer.getContext()), segment_(segment), active_(active), cursor_(cursor),
+      trackInstrument_(trackInstrument) {}
 
 void TemplateWalk::restart() {
     context_.getCurrentVoiceMetaData().modifications.clear();
+    context_.setTrackInstrument(trackInstrument_);
     cursor_.rewind();
 }
 

@@ -5,15 +5,17 @@
 
 namespace compiler {
 
+class AInstrumentDef;
 class IContext;
 
 /// The turn of one template voice in one stretch: plays its pattern over the chords, in the context's current voice.
 class TemplateWalk {
 public:
     TemplateWalk(ASheetEventRenderer& renderer, const TemplateSegment& segment, const ActiveTemplate& active,
-                 DegreeEventServer& cursor);
+                 DegreeEventServer& cursor, AInstrumentDef& trackInstrument);
 
-    /// Goes back to the start of the pattern, whose commands will set up the voice's modifications anew.
+    /// Goes back to the start of the pattern, whose commands will set up the voice's modifications and instrument
+    /// anew.
     void restart();
     void play();
 
@@ -39,6 +41,7 @@ private:
     const TemplateSegment& segment_;
     const ActiveTemplate& active_;
     DegreeEventServer& cursor_;
+    AInstrumentDef& trackInstrument_;   ///< The one that the track's configuration gives.
     std::vector<const Event*> pending_; ///< The chord track's events since its last bar line.
     std::string chordName_;
     const documentModel::ChordDef* chordDef_ = nullptr; ///< Of that chord, once a degree has needed it.
