@@ -20,7 +20,7 @@ void SheetEventRenderer::renderConfigEvents(const std::vector<ConfigLine>& lines
     const ASheetObjectWithSourceInfo before = currentSource_;
     for (const ConfigLine& line : lines) {
         currentSource_.setSourceInfo(line);
-        handleMetaEvent(makeMetaEvent(line.name, line.args));
+        blaming(line, [&] { handleMetaEvent(makeMetaEvent(line.name, line.args)); });
     }
     currentSource_ = before;
 }

@@ -80,7 +80,15 @@ TEST(Commands, RefuseWhatMakesNoSense) {
         {"an unknown command, in full", "[{ /foo: 1/ c1 }]",
          "[error] in file ./a.sheet:1\nfailed to process \"foo\", \ncommand not found: foo\n[{ /foo: 1/ c1 }]\n   "
          "^~~~~\n"},
-        {"a configuration line has no position", "foo: 1;", "): failed to process \"foo\", \ncommand not found: foo\n"},
+        {"a configuration line points at itself", "foo: 1;",
+         "[error] in file ./a.sheet:1\nfailed to process \"foo\", \ncommand not found: foo\nfoo: 1;\n^~~~~\n"},
+        {"in a track's configuration too", "[ foo: 1; { c1 } ]",
+         "[error] in file ./a.sheet:1\nfailed to process \"foo\", \ncommand not found: foo\n[ foo: 1; { c1 } ]\n  "
+         "^~~~~\n"},
+        {"and in a document that the sheet uses",
+         R"(using "z.config";)",
+         "[error] in file ./z.config:1\nfailed to process \"instrumentDef\"",
+         {{"z.config", "instrumentDef: z out 1;"}}},
         {"a modification is no command", voice("/bend: 1/ c1"), "Failed to create 'bend': wrong type expected."},
         {"tempo 0", "tempo: 0;", "the tempo must be a positive number"},
         {"a tempo in words", voice("/tempo: fast/ c1"), "the tempo must be a positive number"},

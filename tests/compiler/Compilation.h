@@ -10,8 +10,9 @@ namespace test {
 
 /// A sheet, "a.sheet", run through the real scorecompiler and read back by midicsv as a synthesiser hears it: a
 /// note-off ends every note of its key that sounds. Any note that is left sounding, or switched off as it starts, and
-/// any note-off before the first note of its key, fails the test. The sheet can use the side documents given, and "std.chords" and
-/// "std.config", which defines the instruments a, b and c on the channels 1, 2 and 3, and the section ab.
+/// any note-off before the first note of its key, fails the test. The sheet can use the side documents given, and
+/// "std.chords" and "std.config", which defines the instruments a, b and c on the channels 1, 2 and 3, and the section
+/// ab.
 class Compilation {
 public:
     explicit Compilation(const std::string& sheet, const Files& sideDocuments = {}, const Command& options = {});
