@@ -102,14 +102,28 @@ void checkBounds(Document& document, const std::string& name, const std::string&
     }
 }
 
-void processUsings(Document& document, const DocumentUsing& documentUsing, User user, const std::string& userPath) {
-    for (const std::string& name : documentUsing.usings) {
+/// The kind and the path of the document that a using line names. A using line has no place of its own, so its
+/// error names the document that it is written in.
+std::pair<const DocumentKind*, std::string> findUsed(Document& document, const std::string& name, User user,
+                                                     const std::string& userPath) {
+    try {
         const DocumentKind& kind = kindOf(name, user);
         Ostinova::instance().addSearchPath(userPath);
-        const std::string path = Document::resolvePath(name);
+        std::string path = Document::resolvePath(name);
         checkBounds(document, name, path);
+        return {&kind, std::move(path)};
+    } catch (const com::Exception& error) {
+        compiler::Exception named(error.what());
+        compiler::attachSourceFile(named, userPath.empty() ? document.path : userPath);
+        throw named;
+    }
+}
+
+void processUsings(Document& document, const DocumentUsing& documentUsing, User user, const std::string& userPath) {
+    for (const std::string& name : documentUsing.usings) {
+        const auto [kind, path] = findUsed(document, name, user, userPath);
         try {
-            kind.load(document, path, document.addSource(path));
+            kind->load(document, path, document.addSource(path));
         } catch (compiler::Exception& error) {
             compiler::attachSourceFile(error, path);
             throw;

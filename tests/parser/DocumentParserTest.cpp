@@ -126,7 +126,7 @@ TEST(DocumentParser, SaysInWhichDocumentTheErrorIs) {
           {"c.template", usedAHundredTimes("d.pitchmap")},
           {"d.pitchmap", ""}},
          "in file ./c.template\nmore than 1000 documents are used: d.pitchmap\n"},
-        {{{"a.sheet", R"(using "b.txt";)"}}, "): unsupported file type: b.txt"},
+        {{{"a.sheet", R"(using "b.txt";)"}}, "in file ./a.sheet\nunsupported file type: b.txt\n"},
         {{{"a.sheet", R"(using "b.chords";)"}, {"b.chords/inside", ""}}, "): resource is a folder: ./b.chords"},
     };
     for (const auto& [files, expected] : cases) {
