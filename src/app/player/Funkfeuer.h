@@ -7,7 +7,8 @@
 
 namespace app {
 
-/// Tells an editor in every cycle where playback stands, and what sounds there whenever that has changed.
+/// Tells an editor in every cycle where playback stands, and what sounds there whenever that has changed. What one
+/// datagram cannot hold comes in several at once.
 class Funkfeuer : public IPlayerLoopVisitor, private JsonIOBase {
 public:
     Funkfeuer(const TimelineVisitor& timeline, com::ILogger& logger, IStringSender& sender)
@@ -16,6 +17,8 @@ public:
     void visit(com::Ticks position) override;
 
 private:
+    void send(double quarters, std::int64_t timestamp, const EventInfos& infos);
+
     const TimelineVisitor& timeline_;
     com::ILogger& logger_;
     IStringSender& sender_;
