@@ -1,6 +1,7 @@
 #include "app/player/Funkfeuer.h"
 
 #include <ctime>
+#include <utility>
 
 namespace app {
 namespace {
@@ -25,12 +26,24 @@ void Funkfeuer::visit(com::Ticks position) {
 void Funkfeuer::send(double quarters, std::int64_t timestamp, const EventInfos& infos) {
     const std::string datagram = writeEventInfos(quarters, timestamp, infos);
     if (datagram.size() <= maxDatagramSize || infos.size() < 2) {
-        sender_.send(datagram);
+        sendDatagram(datagram);
         return;
     }
     const auto middle = std::next(infos.begin(), std::ssize(infos) / 2);
     send(quarters, timestamp, EventInfos(infos.begin(), middle));
     send(quarters, timestamp, EventInfos(middle, infos.end()));
+}
+
+/// A network that has gone away must not stop the music. Each time sending begins to fail, that is said once.
+void Funkfeuer::sendDatagram(const std::string& datagram) {
+    try {
+        sender_.send(datagram);
+        isFailing_ = false;
+    } catch (const std::exception& error) {
+        if (!std::exchange(isFailing_, true)) {
+            logger_.warning(com::logLine("funkfeuer: ", error.what()));
+        }
+    }
 }
 
 } // namespace app
