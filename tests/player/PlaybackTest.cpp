@@ -302,13 +302,23 @@ TEST_F(Studio, ASaveMovesToTheOutputsOfTheNewDevices) {
         return "tempo: 480; device: " + device + " midi " + std::to_string(port) + "; instrumentDef: i " + device +
                " 0 _pc=5; [instrument: i; {/mark: m/ " + events + " | /jump: m 0 199/}]";
     };
-    Process player = play(onDevice("old", 1, "c4 & & &"), {"--watch"});
+    Process player = play(onDevice("old", 1, "c4 & & &"), {"--watch", "--verbose"});
     second->waitFor("903c");
     second.reset();
     save("a.sheet", onDevice("new", 0, "d4 & & &"));
     first.waitFor("903e");
     player.signal(SIGTERM);
-    EXPECT_EQ(player.wait().status, 0);
+    const Outcome outcome = player.wait();
+    EXPECT_EQ(outcome.status, 0);
+
+    const std::regex listing("search paths:\n(?:/.*\n)+");
+    std::vector<std::string> listings;
+    for (auto found = std::sregex_iterator(outcome.err.begin(), outcome.err.end(), listing);
+         found != std::sregex_iterator(); ++found) {
+        listings.push_back(found->str());
+    }
+    ASSERT_THAT(listings, SizeIs(2));
+    EXPECT_EQ(listings[0], listings[1]) << "the search paths do not grow";
 }
 
 TEST_F(Studio, AFailureInMidPlaybackSwitchesAllNotesOff) {

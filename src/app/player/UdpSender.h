@@ -29,6 +29,7 @@ private:
     struct Connection;
 
     void checkCanSendTo(const std::string& hostAndPort) const;
+
     std::unique_ptr<Connection> connection_;
 };
 
