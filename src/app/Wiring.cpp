@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "app/JsonWriter.h"
+#include "com/DeviceConfig.h"
 #include "com/Ostinova.h"
 #include "compiler/commands/ACommand.h"
 #include "compiler/modification/AModification.h"
@@ -18,6 +19,13 @@ std::unique_ptr<compiler::IEventLogger> bindLogger(const ICompilerProgramOptions
     return std::make_unique<compiler::EventLogger>(document);
 }
 
+/// A compilation begins as in a fresh process: whatever an earlier one has left behind is not found again.
+void forgetEarlierCompilations() {
+    com::Ostinova::instance().forgetDocuments();
+    com::getDeviceConfigs().clear();
+    com::midi::Event::restartIds();
+}
+
 } // namespace
 
 const Wiring* Wiring::current = nullptr;
@@ -31,6 +39,7 @@ Wiring::Wiring(const ICompilerProgramOptions& options, bool needsTimeline)
     compiler::registerModifications();
     compiler::registerCommands();
     conductor::registerSelectorsAndDeclarations(getCurrentServices);
+    forgetEarlierCompilations();
     current = this;
 }
 

@@ -17,7 +17,7 @@ struct DeviceConfig {
 
 using DeviceConfigs = std::map<std::string, DeviceConfig>;
 
-/// The devices of every sheet that this process has compiled, by name.
+/// The devices of the sheet being compiled, by name. Each compilation begins with an empty table.
 DeviceConfigs& getDeviceConfigs();
 
 DeviceConfig makeMidiDeviceConfig(std::string name, std::string port, int offset);

@@ -61,6 +61,12 @@ const std::string* Ostinova::findScriptPath(const std::string& name) const {
     return lookUp(luaScripts_, name);
 }
 
+void Ostinova::forgetDocuments() {
+    luaScripts_.clear();
+    searchPaths_.clear();
+    modificationCache_.clear();
+}
+
 void Ostinova::addSearchPath(const std::string& path) {
     searchPaths_.push_back(is_directory(statusOf(path)) ? path : fs::path(path).parent_path().string());
 }

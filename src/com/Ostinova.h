@@ -61,6 +61,10 @@ public:
 
     void clearCache() { modificationCache_.clear(); }
 
+    /// Forgets the scripts, the search paths and the cache that earlier documents have brought, so that the next
+    /// compilation finds only what its own documents name. The factories stay.
+    void forgetDocuments();
+
     /// Adds the path when it is a folder, and its parent otherwise. An empty path stands for the working directory.
     void addSearchPath(const std::string& path);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }

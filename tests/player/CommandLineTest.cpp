@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -42,9 +43,17 @@ TEST(PlayerCommandLine, WorksOnAMachineWithoutMidi) {
         {{SCOREPLAYER, "--funkfeuer", "localhost:noSuchService"}, 1, "", "resolve: .*\n"},
         {{SCOREPLAYER, "--funkfeuer", "127.0.0.1"}, 1, "", "the address '127.0.0.1' needs a port from 1 to 65535\n"},
         {{SCOREPLAYER, "--funkfeuer", "127.0.0.1:65537"}, 1, "", ".* needs a port from 1 to 65535\n"},
+        {{SCOREPLAYER, "silent.sheet", "--funkfeuer", "255.255.255.255:9"},
+         1,
+         "",
+         "cannot send to the address '255\\.255\\.255\\.255:9': Permission denied\n"},
         {{"bash", "-c", intoAFullPipe, SCOREPLAYER}, 0, "", ""},
         {{PLAYERSTOP}, 1, "missing PID\n", ""},
         {{PLAYERSTOP, "nobody"}, 0, "could not access ipc queue on PID 0\n", ""},
+        {{PLAYERSTOP, " 99999999999999999999 and more"},
+         0,
+         "could not access ipc queue on PID 99999999999999999999\n",
+         ""},
     };
     for (const auto& row : cases) {
         Command command = withoutMidi;
@@ -55,6 +64,21 @@ TEST(PlayerCommandLine, WorksOnAMachineWithoutMidi) {
         EXPECT_THAT(outcome.out, MatchesRegex(row.out));
         EXPECT_THAT(outcome.err, MatchesRegex(row.err));
     }
+}
+
+TEST(PlayerCommandLine, PlayerstopStopsOnlyTheProcessNamed) {
+    const Folder folder(Files{{"long.sheet", "tempo: 1; [{c1}]"}});
+    Process player({"env", "ALSA_CONFIG_PATH=/dev/null", "JACK_DEFAULT_SERVER=none", SCOREPLAYER, folder / "long.sheet",
+                    "--notime", "--win32-sigint-workaround"});
+    const std::string queue = "/dev/shm/sheet_ipc_" + std::to_string(player.id());
+    while (!std::filesystem::exists(queue) && player.isRunning()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const std::string beyond = std::to_string((std::int64_t{1} << 45) + player.id());
+    EXPECT_EQ(run({PLAYERSTOP, beyond}).out, "could not access ipc queue on PID " + beyond + "\n");
+    EXPECT_TRUE(std::filesystem::exists(queue));
+    EXPECT_EQ(run({PLAYERSTOP, std::to_string(player.id())}).out, "");
+    EXPECT_EQ(player.wait().status, 0);
 }
 
 TEST(PlayerCommandLine, ASignalEndsTheProcessWhileNothingPlays) {

@@ -7,6 +7,7 @@
 #include <boost/asio/ip/udp.hpp>
 
 #include <regex>
+#include <set>
 #include <thread>
 
 namespace test {
@@ -280,6 +281,57 @@ TEST_F(Studio, FollowsSavesFromWhereItWas) {
     EXPECT_THAT(received(port, port.count("c005")), EndsWith(allNotesOff));
 }
 
+TEST_F(Studio, ASaveCompilesAsAFreshCompilerWould) {
+    folder.write("twice.lua", "function perform(events) local note = events[1] "
+                              "table.insert(note.pitches, { pitch = 0, octave = 1 }) return events end");
+    const struct {
+        std::string what, first, saved;
+    } cases[] = {
+        {"the device is renamed", onPort("c1", 4),
+         "tempo: 4; device: renamed midi 0; instrumentDef: i out 0 _pc=5; [instrument: i; {d1}]"},
+        {"the script is no longer used", R"(using "twice.lua";)" + onPort("/mod: twice/ c1", 4),
+         onPort("/mod: twice/ d1", 4)},
+    };
+    for (const auto& [what, first, saved] : cases) {
+        const Port port("port");
+        Process player = play(first, {"--watch"});
+        port.waitFor("903c");
+        save("a.sheet", saved);
+        const Outcome compiled = run({SCORECOMPILER, "a.sheet", "--output", "/dev/null"}, folder.path());
+        const Outcome outcome = player.wait();
+        EXPECT_EQ(outcome.status, 255) << what;
+        EXPECT_THAT(compiled.err, StartsWith("[error] "));
+        EXPECT_THAT(outcome.err, EndsWith(compiled.err)) << what;
+        EXPECT_EQ(port.count("903e"), 0) << what;
+    }
+}
+
+TEST_F(Studio, ASaveMovesToTheOutputsOfTheNewDevices) {
+    const Port first("first");
+    std::optional<Port> second("second");
+    const auto onDevice = [](const std::string& device, int port, const std::string& events) {
+        return "tempo: 480; device: " + device + " midi " + std::to_string(port) + "; instrumentDef: i " + device +
+               " 0 _pc=5; [instrument: i; {/mark: m/ " + events + " | /jump: m 0 199/}]";
+    };
+    Process player = play(onDevice("old", 1, "c4 & & &"), {"--watch", "--verbose"});
+    second->waitFor("903c");
+    second.reset();
+    save("a.sheet", onDevice("new", 0, "d4 & & &"));
+    first.waitFor("903e");
+    player.signal(SIGTERM);
+    const Outcome outcome = player.wait();
+    EXPECT_EQ(outcome.status, 0);
+
+    const std::regex listing("search paths:\n(?:/.*\n)+");
+    std::vector<std::string> listings;
+    for (auto found = std::sregex_iterator(outcome.err.begin(), outcome.err.end(), listing);
+         found != std::sregex_iterator(); ++found) {
+        listings.push_back(found->str());
+    }
+    ASSERT_THAT(listings, SizeIs(2));
+    EXPECT_EQ(listings[0], listings[1]) << "the search paths do not grow";
+}
+
 TEST_F(Studio, AFailureInMidPlaybackSwitchesAllNotesOff) {
     const Port port("port");
     Process player = play(onPort("c1", 4), {"--watch"});
@@ -313,6 +365,37 @@ TEST_F(Studio, SendsItsPositionAsDatagrams) {
     EXPECT_GT(datagrams, news.size());
     EXPECT_THAT(news, ElementsAre(R"("beginTime":1.0,"endTime":2.0,"beginPosition":16,"endPosition":18)",
                                   R"("beginTime":2.0,"endTime":3.0,"beginPosition":18,"endPosition":20)"));
+}
+
+TEST_F(Studio, SpreadsWhatSoundsOverDatagramsThatUdpCanCarry) {
+    namespace ip = boost::asio::ip;
+    boost::asio::io_context eventLoop;
+    ip::udp::socket editor(eventLoop, {ip::address_v4::loopback(), 0});
+    editor.set_option(ip::udp::socket::receive_buffer_size(1 << 20));
+    const std::string address = "localhost:" + std::to_string(editor.local_endpoint().port());
+    constexpr int voices = 1000;
+    std::string sheet = "tempo: 120; [";
+    for (int voice = 0; voice < voices; ++voice) {
+        sheet += "{c1}";
+    }
+    EXPECT_EQ(play(sheet + "]", {"--funkfeuer", address, "--notime"}).wait().status, 0);
+
+    constexpr std::size_t mostThatUdpCarries = 65507;
+    std::set<std::string> sounding;
+    std::size_t longest = 0;
+    while (editor.available() > 0) {
+        std::string datagram(editor.available(), '\0');
+        editor.receive(boost::asio::buffer(datagram));
+        longest = std::max(longest, datagram.size());
+        const std::regex entry(R"(\{"beginTime":0\.0,[^}]*\})");
+        for (auto found = std::sregex_iterator(datagram.begin(), datagram.end(), entry);
+             found != std::sregex_iterator(); ++found) {
+            sounding.insert(found->str());
+        }
+    }
+    EXPECT_LE(longest, mostThatUdpCarries);
+    EXPECT_GT(longest, mostThatUdpCarries / 4) << "the entries are sent in few datagrams";
+    EXPECT_EQ(sounding.size(), voices);
 }
 
 TEST_F(Studio, TheSynthesiserSoundsTheFirstAndTheLastNote) {

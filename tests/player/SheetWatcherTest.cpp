@@ -1,8 +1,11 @@
 #include "app/player/SheetWatcher.h"
 
+#include "com/Ostinova.h"
 #include "support/Folder.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <thread>
 
 namespace app {
 namespace {
@@ -45,6 +48,36 @@ TEST_F(Watcher, NoticesASaveDuringACompilation) {
     saveAt(times.begin()->second - 1h);
     SheetWatcher second = beginCompilation();
     EXPECT_TRUE(notices(second));
+}
+
+TEST_F(Watcher, WaitsASecondForAFileThatAnEditorHasMovedAway) {
+    com::Ostinova::instance().addSearchPath(folder.path());
+    document.sheetDef.documentUsing.usings = {"a.pitchmap"};
+    const std::string pitchmap = folder.write("a.pitchmap", "");
+    const struct {
+        std::string moved, other, error;
+    } cases[] = {
+        {document.path, pitchmap,
+         "filesystem error: cannot get file time: No such file or directory [" + document.path},
+        {pitchmap, document.path, "could not find a.pitchmap\nsearched here:\n"},
+    };
+    for (const auto& [moved, other, error] : cases) {
+        SCOPED_TRACE(moved);
+        SheetWatcher watcher = beginCompilation();
+        notices(watcher);
+        std::filesystem::rename(moved, folder / "backup");
+        EXPECT_FALSE(notices(watcher));
+        std::filesystem::last_write_time(other, SheetWatcher::Time::clock::now() + 1h);
+        EXPECT_FALSE(notices(watcher)) << "a save of another file waits for this one";
+        std::filesystem::rename(folder.write("draft", "written anew"), moved);
+        EXPECT_TRUE(notices(watcher));
+
+        std::filesystem::remove(moved);
+        EXPECT_FALSE(notices(watcher));
+        std::this_thread::sleep_for(1s);
+        EXPECT_THAT([&] { notices(watcher); }, testing::ThrowsMessage<std::exception>(testing::StartsWith(error)));
+        folder.write(std::filesystem::path(moved).filename(), "");
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -10,7 +11,9 @@ namespace app {
 class IpcQueue {
 public:
     struct Unreachable : std::runtime_error {
-        explicit Unreachable(int pid) : runtime_error("could not access ipc queue on PID " + std::to_string(pid)) {}
+        explicit Unreachable(int pid) : Unreachable(std::to_string(pid)) {}
+        explicit Unreachable(std::string_view pid)
+            : runtime_error("could not access ipc queue on PID " + std::string(pid)) {}
     };
 
     /// The player's end: creates the queue of this process, in place of one that a dead process has left.

@@ -1,8 +1,16 @@
 #include "app/player/SheetWatcher.h"
 
+#include "com/Exception.h"
+
 #include <utility>
 
 namespace app {
+namespace {
+
+/// An editor that saves by moving the old file away and writing a new one leaves a moment without it.
+constexpr std::chrono::seconds timeAFileMayBeMissing(1);
+
+} // namespace
 
 void SheetWatcher::visit(com::Ticks) {
     if (checkFiles()) {
@@ -10,17 +18,49 @@ void SheetWatcher::visit(com::Ticks) {
     }
 }
 
-/// Looks at every file, so that several saved together cause one recompilation.
+/// Looks at every file, so that several saved together cause one recompilation. While one is missing, a change waits
+/// for it; only when it stays missing is that an error.
 bool SheetWatcher::checkFiles() {
-    bool anyHasChanged = hasChanged(document_.path);
+    missingFile_ = nullptr;
+    hasUnreportedChange_ = hasChanged(document_.path) || hasUnreportedChange_;
     for (const std::string& name : document_.sheetDef.documentUsing.usings) {
-        anyHasChanged = hasChanged(documentModel::Document::resolvePath(name)) || anyHasChanged;
+        hasUnreportedChange_ = hasUsedDocumentChanged(name) || hasUnreportedChange_;
     }
-    return anyHasChanged;
+    if (missingFile_ == nullptr) {
+        missingSince_.reset();
+        return std::exchange(hasUnreportedChange_, false);
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!missingSince_) {
+        missingSince_ = now;
+    } else if (now - *missingSince_ >= timeAFileMayBeMissing) {
+        std::rethrow_exception(missingFile_);
+    }
+    return false;
+}
+
+bool SheetWatcher::hasUsedDocumentChanged(const std::string& name) {
+    std::string path;
+    try {
+        path = documentModel::Document::resolvePath(name);
+    } catch (const com::Exception&) {
+        missingFile_ = std::current_exception();
+        return false;
+    }
+    return hasChanged(path);
 }
 
 bool SheetWatcher::hasChanged(const std::string& path) {
-    const Time written = std::filesystem::last_write_time(path);
+    std::error_code failure;
+    const Time written = std::filesystem::last_write_time(path, failure);
+    if (failure == std::errc::no_such_file_or_directory) {
+        missingFile_ =
+            std::make_exception_ptr(std::filesystem::filesystem_error("cannot get file time", path, failure));
+        return false;
+    }
+    if (failure) {
+        throw std::filesystem::filesystem_error("cannot get file time", path, failure);
+    }
     const auto [entry, isNew] = lastWriteTimes_.try_emplace(path, written);
     if (isNew) {
         return compilationStart_ < written && written <= Time::clock::now();

@@ -3,7 +3,10 @@
 #include "app/player/IPlayerLoopVisitor.h"
 #include "documentModel/Document.h"
 
+#include <chrono>
+#include <exception>
 #include <filesystem>
+#include <optional>
 
 namespace app {
 
@@ -13,7 +16,8 @@ public:
     virtual void onSheetChanged() = 0;
 };
 
-/// Notices when the sheet, or a document in the sheet's own using lines, has been saved.
+/// Notices when the sheet, or a document in the sheet's own using lines, has been saved. A file that is missing for a
+/// second is an error.
 class SheetWatcher : public IPlayerLoopVisitor {
 public:
     using Time = std::filesystem::file_time_type;
@@ -28,12 +32,16 @@ public:
 
 private:
     bool checkFiles();
+    bool hasUsedDocumentChanged(const std::string& name);
     bool hasChanged(const std::string& path);
 
     const documentModel::Document& document_;
     LastWriteTimes& lastWriteTimes_;
     ISheetWatcherHandler& handler_;
     Time compilationStart_ = Time::clock::now();
+    bool hasUnreportedChange_ = false; ///< Seen while another file was missing.
+    std::exception_ptr missingFile_;   ///< The error of the last file found missing in this look.
+    std::optional<std::chrono::steady_clock::time_point> missingSince_;
 };
 
 } // namespace app

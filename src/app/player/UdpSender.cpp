@@ -42,6 +42,19 @@ UdpSender::UdpSender(const std::string& hostAndPort) : connection_(std::make_uni
     // With the usual flag address_configured, not even localhost resolves on a machine that is offline.
     const udp::resolver::flags noFlags{};
     connection_->endpoint = *udp::resolver(connection_->eventLoop).resolve(udp::v4(), host, port, noFlags).begin();
+    checkCanSendTo(hostAndPort);
+}
+
+/// A broadcast address, or one without a route, would fail only at the first datagram. Connecting another socket asks
+/// the same questions without sending anything; the socket that sends stays unconnected, so that an editor that is not
+/// yet listening cannot make it fail.
+void UdpSender::checkCanSendTo(const std::string& hostAndPort) const {
+    udp::socket probe(connection_->eventLoop, udp::v4());
+    boost::system::error_code failure;
+    probe.connect(connection_->endpoint, failure);
+    if (failure) {
+        throw std::runtime_error("cannot send to the address '" + hostAndPort + "': " + failure.message());
+    }
 }
 
 UdpSender::~UdpSender() = default;

@@ -19,7 +19,7 @@ namespace funk {
 /// Sends each text as one datagram to the first IPv4 address of a host. Its socket is open for as long as it lives.
 class UdpSender : public app::IStringSender {
 public:
-    /// Throws when "host:port" lacks a valid port, or does not resolve.
+    /// Throws when "host:port" lacks a valid port, does not resolve, or is not an address that can be sent to.
     explicit UdpSender(const std::string& hostAndPort);
     ~UdpSender() override;
 
@@ -27,6 +27,9 @@ public:
 
 private:
     struct Connection;
+
+    void checkCanSendTo(const std::string& hostAndPort) const;
+
     std::unique_ptr<Connection> connection_;
 };
 

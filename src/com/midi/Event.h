@@ -89,6 +89,9 @@ public:
     static Event makeCue(std::string_view text);
     static Event makeCustomMeta(const CustomMetaData& custom);
 
+    /// Numbers the events of the next compilation from 0 again. No event of an earlier one may be in use any more.
+    static void restartIds() { nextId = 0; }
+
     /// A big-endian number of at most four bytes, such as the microseconds of a tempo event.
     static std::uint32_t decodeMetaInt(std::span<const Byte> bytes);
     static CustomMetaData decodeCustomMetaData(std::span<const Byte> bytes);

@@ -29,9 +29,8 @@ std::string describeWrongBar(Ticks excess) {
 } // namespace
 
 int AContext::createVoice() {
-    static int nextVoiceId = 0;
-    voices_[nextVoiceId] = {};
-    return nextVoiceId++;
+    voices_[nextVoiceId_] = {};
+    return nextVoiceId_++;
 }
 
 void AContext::setTarget(int trackId, int voiceId) {

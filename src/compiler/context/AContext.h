@@ -66,6 +66,7 @@ private:
     std::shared_ptr<VoicingStrategy> defaultVoicingStrategy_;
 
     std::unordered_map<int, VoiceMetaData> voices_;
+    int nextVoiceId_ = 0;            ///< Counts afresh with each context, so that a long session cannot run out of ids.
     VoiceMetaData* voice_ = nullptr; ///< That of voiceId_.
     int trackId_ = noId;
     int voiceId_ = noId;
