@@ -49,7 +49,8 @@ public:
     /// Opens the stop queue if the options ask for it. It then stays open until the process ends.
     void listenForPlayerstop();
 
-    /// Returns when playback has ended. However it ends, all notes are off and the outputs closed by then.
+    /// Returns when playback has ended. However it ends, all notes are off and the ports closed by then; a synthesiser
+    /// first sounds what it has been given.
     void write(const documentModel::Document& document) override;
 
     /// For a loop visitor: ends the playback with this cycle, and returns the position up to which every output has
