@@ -1,6 +1,7 @@
-"""Prints how punctual scoreplayer is at a JACK MIDI port, how soon it follows a save, and what it costs.
+"""Prints how punctual scoreplayer is at a JACK MIDI port, how soon it follows a save, and what it costs; and how long
+a save holds up the music on FluidSynth.
 
-usage: playback.py SCOREPLAYER MIDISINK
+usage: playback.py SCOREPLAYER MIDISINK EAR
 """
 import contextlib
 import fcntl
@@ -10,6 +11,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -17,11 +19,13 @@ import workloads
 
 EIGHTH_MS = 250
 SAVES = 30
+SYNTHESISER_SAVES = 20
+SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2"
 
 
 @contextlib.contextmanager
-def running(*command, output=subprocess.DEVNULL):
-    with subprocess.Popen(command, stdout=output, stderr=subprocess.DEVNULL) as process:
+def running(*command, output=subprocess.DEVNULL, env=None):
+    with subprocess.Popen(command, stdout=output, stderr=subprocess.DEVNULL, env=env) as process:
         try:
             yield process
         finally:
@@ -76,7 +80,41 @@ def measure_saves(player, sink):
     print(f"from a save to its note   median {statistics.median(delays):.0f} ms, worst {max(delays):.0f} ms")
 
 
-def main(player, midisink):
+def measure_synthesiser_saves(player, ear):
+    """Wood blocks 500 ms apart, so that a pause at a save shows as a longer gap between two of them."""
+    def save(note):
+        strokes = f" {note}'8 r8" * 4 + " |"
+        Path("draft").write_text(f'tempo: 120; device: out fluidSynth _useFont="{SOUNDFONT}";\n'
+                                 f"instrumentDef: block out 0 _pc=115;\n[ instrument: block; {{{strokes * 240}}} ]")
+        os.rename("draft", "strokes.sheet")
+        return time.monotonic() * 1000
+
+    onsets = []
+
+    def listen():
+        for line in ear.stdout:
+            onsets.append(float(line.split()[0]))
+
+    threading.Thread(target=listen, daemon=True).start()
+    alsa = Path("alsa.conf").absolute()
+    alsa.write_text("pcm.!default { type plug; slave.pcm { type jack playback_ports { 0 ear:in 1 ear:in } } }\n")
+    saved = [save("c")]
+    with running(player, "strokes.sheet", "--watch", env=dict(os.environ, ALSA_CONFIG_PATH=str(alsa))):
+        while not onsets:
+            time.sleep(0.1)
+        for note in ["d", "c"] * (SYNTHESISER_SAVES // 2):
+            time.sleep(random.uniform(2, 3))
+            saved.append(save(note))
+        time.sleep(3)
+    gaps = []
+    for moment in saved[1:]:
+        around = [onset for onset in onsets if moment - 600 < onset < moment + 2500]
+        gaps.append(max(later - earlier for earlier, later in zip(around, around[1:])))
+    print(f"gap at a save, FluidSynth median {statistics.median(gaps):.0f} ms, worst {max(gaps):.0f} ms, "
+          f"where strokes are 500 ms apart")
+
+
+def main(player, midisink, ear):
     os.environ.update(JACK_DEFAULT_SERVER="ostinova-bench", JACK_NO_AUDIO_RESERVATION="1", JACK_NO_START_SERVER="1",
                       ALSA_CONFIG_PATH=os.devnull)
     fcntl.flock(os.open("/dev/shm", os.O_RDONLY), fcntl.LOCK_EX)  # Takes turns with the tests, as Studio.h explains.
@@ -86,10 +124,14 @@ def main(player, midisink):
                 sys.exit("the JACK server did not start")
             measure_onsets(player, sink)
             measure_saves(player, sink)
+        with running(ear, "ear", output=subprocess.PIPE) as listener:
+            if listener.stdout.readline() != b"ready\n":
+                sys.exit("the JACK server did not start")
+            measure_synthesiser_saves(player, listener)
 
 
 if __name__ == "__main__":
-    programs = [os.path.abspath(path) for path in sys.argv[1:3]]
+    programs = [os.path.abspath(path) for path in sys.argv[1:4]]
     with tempfile.TemporaryDirectory() as folder:
         os.chdir(folder)
         main(*programs)

@@ -29,7 +29,7 @@ private:
     std::function<void()> callback_;
 };
 
-/// Notes down "when output what" for every event. Key 13 makes it fail, and output B sounds half a second late.
+/// Notes down "when output what" for every event. Key 13 makes it fail.
 struct Recorder : AMidiBackend {
     explicit Recorder(const ITimer& clock) : timer(clock) {}
 
@@ -43,9 +43,6 @@ struct Recorder : AMidiBackend {
                                  : event.isNote()                      ? "note " + key
                                                                        : "volume";
         log.push_back(std::to_string(std::lround(timer.now().count())) + " " + output.id + " " + what);
-    }
-    Milliseconds getDelay(const Output& output, Milliseconds) override {
-        return Milliseconds(output.id == "B" ? 500 : 0);
     }
     void panic() override { log.emplace_back("panic"); }
     void tearDown() override {}
@@ -137,20 +134,6 @@ TEST_F(Client, EndsWhenTheLatestDeviceHasAndStartsAgain) {
     client.play(0);
     timer.pass(1000);
     EXPECT_THAT(backend.log, ElementsAre("700 B note 1", "1700 B note 1"));
-}
-
-TEST_F(Client, KnowsWhatTheSlowestOutputHasSounded) {
-    auto& client = load({{device("prompt")}, {device("late")}}, 4);
-    const auto heardAfter = [&](int milliseconds) {
-        timer.pass(milliseconds + 1);
-        return com::toQuarters(client.getHeardPosition());
-    };
-    client.play(com::toTicks(2));
-    EXPECT_NEAR(heardAfter(250), 2, 0.01) << "nothing yet";
-    EXPECT_NEAR(heardAfter(750), 3, 0.01);
-    client.play(0);
-    EXPECT_NEAR(heardAfter(250), 3.5, 0.01) << "still the pass before";
-    EXPECT_NEAR(heardAfter(500), 0.5, 0.01);
 }
 
 TEST_F(Client, SendsNothingAfterAPanic) {

@@ -31,8 +31,8 @@ std::string onPort(const std::string& events, int bpm = 480) {
 }
 
 /// On the drum channel, where d is a short, loud stroke, unless the events change to the ocarina's plain tone.
-std::string onSynth(const std::string& events) {
-    return R"(tempo: 120; device: out fluidSynth _useFont="/usr/share/sounds/sf2/TimGM6mb.sf2";
+std::string onSynth(const std::string& events, const std::string& soundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2") {
+    return "tempo: 120; device: out fluidSynth _useFont=\"" + soundFont + R"(";
               instrumentDef: i out 9 _pc=0; instrumentDef: ocarina out 0 _pc=79; [instrument: i; {\fffff )" +
            events + "}]";
 }
@@ -417,17 +417,36 @@ TEST_F(Studio, TheSynthesiserTakesControllersAndBends) {
     EXPECT_GT(heard.frequencyAt(start + 1.25), 930);
 }
 
-TEST_F(Studio, TheSynthesiserGoesOnFromWhatWasHeard) {
-    Process player = play(onSynth("d,,1 | /mark: m/ r | /jump: m 0 99/ d,,"), {"--watch", "--verbose"});
-    waitUntil("the stroke", [&] { return !recording().onsets().empty(); });
-    std::filesystem::rename(folder / "out.raw", folder / "first.raw");
-    save("a.sheet", onSynth("r1"));
-    std::smatch tick;
-    const std::string log = player.wait().err;
-    ASSERT_TRUE(std::regex_search(log, tick, std::regex("resume at tick: (.*)")));
-    const Recording first = recording("first.raw");
-    constexpr double ticksPerSecond = 10000;
-    EXPECT_NEAR(std::stod(tick[1]) / ticksPerSecond, first.length() - first.onsets().front(), 0.25);
+TEST_F(Studio, TheSynthesiserPlaysOnThroughASaveWithoutLosingOrRepeatingANote) {
+    // Sixteen notes, high in the first version and low in the second.
+    const auto version = [](const std::string& note) {
+        std::string events = "/instrument: ocarina/";
+        for (int quarter = 0; quarter < 16; ++quarter) {
+            events += " " + note + "8 r8";
+        }
+        return onSynth(events);
+    };
+    Process player = play(version("a'"), {"--watch"});
+    waitUntil("the third note", [&] { return recording().onsets().size() >= 3; });
+    save("a.sheet", version("a"));
+    EXPECT_EQ(player.wait().status, 0);
+
+    // One recording, since the audio output stays open.
+    const Recording heard = recording();
+    std::string registers;
+    for (const double onset : heard.onsets()) {
+        registers += heard.frequencyAt(onset) > 660 ? 'h' : 'l';
+    }
+    EXPECT_THAT(registers, MatchesRegex("hhhh*ll*"));
+    EXPECT_THAT(registers, SizeIs(16));
+}
+
+TEST_F(Studio, TheSynthesiserStartsAfreshAfterASave) {
+    Process player = play(onSynth("/volume: 0/ d,,4 /instrument: ocarina/ a'2.~ | a'1~ | a'1~ | a'1"), {"--watch"});
+    waitUntil("the held note", [&] { return !recording().onsets().empty(); });
+    save("a.sheet", onSynth("r1 | r1 | d,,2 r2 | r1"));
+    EXPECT_EQ(player.wait().status, 0);
+    EXPECT_THAT(recording().onsets(), SizeIs(2)) << "the held note has ended, and the stroke is loud again";
 }
 
 TEST_F(Studio, TheSynthesiserLoopsAndFollowsSaves) {
@@ -435,6 +454,7 @@ TEST_F(Studio, TheSynthesiserLoopsAndFollowsSaves) {
     Process player = play(onSynth("/signature: 2 4/ d,,8 c,,,,4."), {"--loop", "--watch", "--verbose"});
     waitUntil("the second pass", [&] { return recording().onsets().size() >= 2; });
     EXPECT_GT(recording().onsets()[1] - recording().onsets()[0], 0.75) << "a second, or half of it without the lead";
+    std::size_t strokes = 0;
     for (const char* events : {"r1", "r2 d,,2", "r1", "d,,2 d,,"}) {
         const auto playbacks = [&] {
             const std::string log = player.err();
@@ -442,16 +462,30 @@ TEST_F(Studio, TheSynthesiserLoopsAndFollowsSaves) {
             return std::distance(std::sregex_iterator(log.begin(), log.end(), line), {});
         };
         const auto before = playbacks();
+        const double saved = recording().length();
         save("a.sheet", onSynth(std::string(events) + R"( | /volume: 100/)" + " r1"));
         waitUntil("the next playback", [&] { return playbacks() > before; });
-        if (events != std::string("r1")) {
-            waitUntil("the new version to sound", [&] { return !recording().onsets().empty(); });
-            EXPECT_GE(recording().onsets().front(), 0.5) << "the lead";
+        if (events == std::string("r1")) {
+            // The synthesiser first sounds what it has been given.
+            waitUntil("the version before to end", [&] { return recording().length() > saved + 2; });
+            strokes = recording().onsets().size();
+        } else {
+            waitUntil("the new version to sound", [&] { return recording().onsets().size() > strokes; });
         }
     }
     player.signal(SIGTERM);
     EXPECT_EQ(player.wait().status, 0) << player.err();
     EXPECT_THAT(player.err(), Not(HasSubstr("[error]")));
+}
+
+TEST_F(Studio, TheSynthesiserLoadsItsSoundFontAgainWhenTheFileHasChanged) {
+    const std::string soundFont = folder / "font.sf2";
+    std::filesystem::copy_file("/usr/share/sounds/sf2/TimGM6mb.sf2", soundFont);
+    Process player = play(onSynth("d,,1 | d,,1 | d,,1 | d,,1", soundFont), {"--watch"});
+    waitUntil("the stroke", [&] { return !recording().onsets().empty(); });
+    save("font.sf2", "no longer a SoundFont");
+    save("a.sheet", onSynth("r1 | d,,1 | d,,1 | d,,1", soundFont));
+    expectFailure(player.wait(), "Loading the SoundFont " + soundFont + "  failed!");
 }
 
 TEST_F(Studio, SaysWhyTheSynthesiserCannotPlay) {

@@ -24,5 +24,23 @@ TEST(SequencerSchedule, LeavesNothingToTheOrderWithinOneMillisecond) {
     EXPECT_TRUE(schedule.take().empty());
 }
 
+TEST(SequencerSchedule, PutsAResetAfterAllThatCameBeforeAndBeforeAllThatComesAfter) {
+    SequencerSchedule schedule;
+    const auto timesTaken = [&](const std::vector<std::pair<Event, std::int64_t>>& added) {
+        for (const auto& [event, time] : added) {
+            schedule.add(event, time);
+        }
+        std::vector<std::int64_t> times;
+        std::ranges::transform(schedule.take(), std::back_inserter(times), &SequencerSchedule::Entry::time);
+        return times;
+    };
+    EXPECT_THAT(timesTaken({{Event::makeNoteOn(0, 0, 60, 4), 500}, {Event::makeNoteOff(0, 0, 60), 500}}),
+                testing::ElementsAre(500, 501));
+    EXPECT_EQ(schedule.makeRoomForReset(400), 502) << "a note that ends at once still ends before it";
+    EXPECT_THAT(timesTaken({{Event::makeProgramChange(0, 3), 450}, {Event::makeNoteOn(0, 0, 61, 4), 600}}),
+                testing::ElementsAre(503, 600));
+    EXPECT_EQ(schedule.makeRoomForReset(700), 700);
+}
+
 } // namespace
 } // namespace app

@@ -27,8 +27,6 @@ public:
     virtual void send(const com::midi::Event& event, const Output& output, Milliseconds elapsed) = 0;
     /// Follows the last of the events that are due together.
     virtual void flush() {}
-    /// How long it will be until the output has sounded what was due at this time of the playback.
-    virtual Milliseconds getDelay(const Output& /*output*/, Milliseconds /*elapsed*/) { return {}; }
     /// How long after the last event the backend has finished sounding it.
     virtual Milliseconds getTail() const { return {}; }
 

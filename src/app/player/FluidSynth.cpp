@@ -23,6 +23,12 @@ Handle<Object> own(Object* object, const Destroy& destroy, const char* failure =
     return {object, destroy};
 }
 
+/// Any value for a file that cannot be read, since its SoundFont then fails to load.
+std::filesystem::file_time_type versionOf(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::last_write_time(path, error);
+}
+
 } // namespace
 
 /// The library's objects.
@@ -46,14 +52,22 @@ public:
     Milliseconds now() const { return Milliseconds(fluid_.fluid_sequencer_get_tick(sequencer_.get())); }
 
     bool send(const Event& event, std::int64_t time) const {
+        return send(time, [&](fluid_event_t* target) { toFluidEvent(event, target); });
+    }
+
+    /// Silences every voice and takes back every setting, reverb and chorus included.
+    bool sendReset(std::int64_t time) const { return send(time, fluid_.fluid_event_system_reset); }
+
+private:
+    template <class Fill>
+    bool send(std::int64_t time, const Fill& fill) const {
         const auto fluidEvent = own(fluid_.new_fluid_event(), fluid_.delete_fluid_event);
-        toFluidEvent(event, fluidEvent.get());
+        fill(fluidEvent.get());
         fluid_.fluid_event_set_dest(fluidEvent.get(), synthId_);
         const int isAbsolute = 1;
         return fluid_.fluid_sequencer_send_at(sequencer_.get(), fluidEvent.get(), time, isAbsolute) != FLUID_FAILED;
     }
 
-private:
     void createSequencer() {
         const int usesSystemTimer = 0; // The samples played are its clock.
         sequencer_ = own(fluid_.new_fluid_sequencer2(usesSystemTimer), [this](fluid_sequencer_t* sequencer) {
@@ -99,20 +113,21 @@ private:
     Handle<fluid_audio_driver_t> driver_;
 };
 
-FluidSynth::FluidSynth(const std::string& soundFontPath) {
+FluidSynth::FluidSynth(const std::string& soundFontPath)
+    // Taken first, so that a change while it loads counts as a change.
+    : soundFontPath_(soundFontPath), soundFontVersion_(versionOf(soundFontPath)) {
     const platform::StreamDiversion quiet(stderr);
     engine_ = std::make_unique<Engine>(soundFontPath);
 }
 
 FluidSynth::~FluidSynth() = default;
 
-void FluidSynth::seek(Milliseconds elapsed) {
-    timeOffset_ = engine_->now() - elapsed;
+bool FluidSynth::isUpToDate() const {
+    return versionOf(soundFontPath_) == soundFontVersion_;
 }
 
-Milliseconds FluidSynth::getDelay(Milliseconds elapsed) const {
-    constexpr Milliseconds driverBuffer{25}; // Rendered, but not played yet.
-    return elapsed + timeOffset_ + lead + driverBuffer - engine_->now();
+void FluidSynth::seek(Milliseconds elapsed) {
+    timeOffset_ = engine_->now() - elapsed;
 }
 
 void FluidSynth::checkOutput() {
@@ -136,6 +151,15 @@ void FluidSynth::flush() {
             throw std::runtime_error(
                 "sending fluid synth sequence event failed at time: " + std::to_string(elapsed.count()) + "ms");
         }
+    }
+}
+
+void FluidSynth::startAfresh() {
+    flush();
+    // Where the playback stands now on the sequencer's clock. What sounds until then is heard to that point.
+    const auto present = static_cast<std::int64_t>((engine_->now() + lead).count());
+    if (!engine_->sendReset(schedule_.makeRoomForReset(present))) {
+        throw std::runtime_error("resetting fluid synth failed");
     }
 }
 

@@ -2,6 +2,17 @@
 
 namespace app {
 
+void FluidSynthBackend::useSoundFonts(const std::set<std::string>& paths) {
+    // The old ones go first, so that an audio output that takes one client at a time is free for the new ones.
+    std::erase_if(fluidSynths_, [&](const auto& entry) {
+        const auto& [path, synth] = entry;
+        return !paths.contains(path) || !synth.isUpToDate();
+    });
+    for (const std::string& path : paths) {
+        fluidSynths_.try_emplace(path, path);
+    }
+}
+
 std::vector<AMidiBackend::Output> FluidSynthBackend::getOutputs() const {
     std::vector<Output> outputs;
     for (const auto& [path, synth] : fluidSynths_) {
@@ -30,6 +41,18 @@ Milliseconds FluidSynthBackend::getTail() const {
 void FluidSynthBackend::checkOutputs() {
     for (auto& [path, synth] : fluidSynths_) {
         synth.checkOutput();
+    }
+}
+
+void FluidSynthBackend::tearDown() {
+    for (auto synth = fluidSynths_.begin(); synth != fluidSynths_.end();) {
+        try {
+            synth->second.startAfresh();
+            ++synth;
+        } catch (const std::exception&) {
+            // It might sound on into the next playback, and so is silenced by its end.
+            synth = fluidSynths_.erase(synth);
+        }
     }
 }
 

@@ -3,12 +3,19 @@
 #include "app/player/AMidiBackend.h"
 #include "app/player/FluidSynth.h"
 
+#include <set>
+
 namespace app {
 
-/// One synthesiser for each SoundFont, whose path is the id of its output. Tearing them down is what silences them.
+/// One synthesiser for each SoundFont, whose path is the id of its output. They serve one playback after another, so
+/// that a save waits neither for a SoundFont to load nor for an audio output to open.
 class FluidSynthBackend : public AMidiBackend {
 public:
-    void addSynth(const std::string& soundFontPath) { fluidSynths_.try_emplace(soundFontPath, soundFontPath); }
+    /// Keeps the synthesisers for these SoundFonts, unless a file has changed since it was loaded, and makes the
+    /// others.
+    void useSoundFonts(const std::set<std::string>& paths);
+    /// Ends every synthesiser, which silences it at once.
+    void releaseAll() { fluidSynths_.clear(); }
 
     std::vector<Output> getOutputs() const override;
     void seek(Milliseconds elapsed) override;
@@ -16,12 +23,10 @@ public:
         fluidSynths_.at(output.id).sendAt(event, elapsed);
     }
     void flush() override;
-    Milliseconds getDelay(const Output& output, Milliseconds elapsed) override {
-        return fluidSynths_.at(output.id).getDelay(elapsed);
-    }
     Milliseconds getTail() const override;
     void checkOutputs() override;
-    void tearDown() override { fluidSynths_.clear(); }
+    /// Each sounds what it has been given, and then starts afresh.
+    void tearDown() override;
 
 private:
     std::map<std::string, FluidSynth> fluidSynths_;

@@ -43,6 +43,7 @@ public:
     OSTINOVA_BIND(fluid_event_program_change);
     OSTINOVA_BIND(fluid_event_channel_pressure);
     OSTINOVA_BIND(fluid_event_pitch_bend);
+    OSTINOVA_BIND(fluid_event_system_reset);
 #undef OSTINOVA_BIND
 
 private:

@@ -18,9 +18,6 @@ public:
         backendOf(output).send(event, output, elapsed);
     }
     void flush() override { tellAll(&AMidiBackend::flush); }
-    Milliseconds getDelay(const Output& output, Milliseconds elapsed) override {
-        return backendOf(output).getDelay(output, elapsed);
-    }
     Milliseconds getTail() const override;
     void checkOutputs() override { tellAll(&AMidiBackend::checkOutputs); }
     void panic() override { tellAll(&AMidiBackend::panic); }

@@ -20,12 +20,14 @@ void MidiPlayer::initBackends(const com::DeviceConfigs& devices) {
     backends_.addBackend(equipment_.ports);
 
     logger().info(logLine("init fluidsynth backend"));
+    std::set<std::string> soundFonts;
     for (const auto& [name, device] : devices) {
         if (device.type == com::DeviceConfig::FluidSynth) {
-            synths_.addSynth(device.deviceId);
+            soundFonts.insert(device.deviceId);
         }
     }
-    backends_.addBackend(synths_);
+    equipment_.synths.useSoundFonts(soundFonts);
+    backends_.addBackend(equipment_.synths);
 }
 
 void MidiPlayer::listDevices() {
@@ -133,7 +135,7 @@ std::optional<Ticks> MidiPlayer::runCycle() {
 Ticks MidiPlayer::stop() {
     const Supervision supervision(equipment_.stopControl);
     stopAs(State::Stopped);
-    return client_->getHeardPosition();
+    return client_->getPosition();
 }
 
 void MidiPlayer::stopAs(State state) {

@@ -17,9 +17,19 @@ namespace app {
 
 /// What all playbacks of the process share.
 struct PlayerEquipment {
+    PlayerEquipment() = default;
+    PlayerEquipment(const PlayerEquipment&) = delete;
+    PlayerEquipment& operator=(const PlayerEquipment&) = delete;
+    /// An audio driver can block as it closes.
+    ~PlayerEquipment() {
+        const StopControl::Supervision supervision(stopControl);
+        synths.releaseAll();
+    }
+
     StopControl stopControl; // First, because it must be there before any other thread.
     BoostTimer timer;
     RtMidiBackend ports;
+    FluidSynthBackend synths;
 };
 
 /// The document writer that plays. The timing is the playback client's; this runs the slow loop beside it, which
@@ -39,10 +49,12 @@ public:
     /// Opens the stop queue if the options ask for it. It then stays open until the process ends.
     void listenForPlayerstop();
 
-    /// Returns when playback has ended. However it ends, all notes are off and the outputs closed by then.
+    /// Returns when playback has ended. However it ends, all notes are off and the ports closed by then; a synthesiser
+    /// first sounds what it has been given.
     void write(const documentModel::Document& document) override;
 
-    /// For a loop visitor: ends the playback with this cycle, and returns the position that has been heard.
+    /// For a loop visitor: ends the playback with this cycle, and returns the position up to which every output has
+    /// been given its events. A synthesiser still sounds them.
     com::Ticks stop();
 
     /// Whether a signal or a stop message has come.
@@ -70,7 +82,6 @@ private:
     PlayerEquipment& equipment_;
     std::vector<std::unique_ptr<IPlayerLoopVisitor>> visitors_;
 
-    FluidSynthBackend synths_;
     MidiBackendContainer backends_;
     std::optional<MidiplayerClient> client_;
 

@@ -45,7 +45,6 @@ void MidiplayerClient::play(Ticks start) {
 void MidiplayerClient::seek(Ticks start) {
     const std::scoped_lock lock(mutex_);
     centreBends();
-    endOfLastPass_ = elapsed_ / tickLength_;
     // Tempo and routing come first: without them nobody can say when an event is due.
     provider_.reset();
     for (std::size_t track = 0; track < provider_.getTrackCount(); ++track) {
@@ -116,16 +115,6 @@ Ticks MidiplayerClient::getPosition() const {
     return elapsed_ / tickLength_;
 }
 
-Ticks MidiplayerClient::getHeardPosition() const {
-    const std::scoped_lock lock(mutex_);
-    Milliseconds unheard{};
-    for (const Route* route : trackOutputs_) {
-        unheard = std::max(unheard, route ? backend_.getDelay(route->output, elapsed_) : Milliseconds());
-    }
-    const Ticks heard = (elapsed_ - std::min(unheard, timePlayed_)) / tickLength_;
-    return heard < 0 && endOfLastPass_ > 0 ? endOfLastPass_ + std::fmod(heard, endOfLastPass_) : std::max(heard, 0.0);
-}
-
 Milliseconds MidiplayerClient::getTimeUntil(Ticks position) const {
     const std::scoped_lock lock(mutex_);
     return position * tickLength_ - elapsed_;
@@ -150,9 +139,7 @@ void MidiplayerClient::onTimer() {
         return;
     }
     const Milliseconds now = timer_.now();
-    const Milliseconds passed = now - std::exchange(clockMark_, now);
-    elapsed_ += passed;
-    timePlayed_ += passed;
+    elapsed_ += now - std::exchange(clockMark_, now);
     try {
         tick();
     } catch (...) {

@@ -31,8 +31,6 @@ public:
     void checkOutputs();
 
     com::Ticks getPosition() const;
-    /// The position that every output in use has sounded. Just after a loop has come round, it lies near the end.
-    com::Ticks getHeardPosition() const;
     /// Negative once the position has been passed.
     Milliseconds getTimeUntil(com::Ticks position) const;
     /// Until the events at the end have been sent, also to the device that gets them latest. Negative afterwards.
@@ -67,8 +65,6 @@ private:
     Milliseconds tickLength_;
     Milliseconds elapsed_{}; ///< The position, as the time that it takes to get there at the present tempo.
     Milliseconds clockMark_{};
-    Milliseconds timePlayed_{}; ///< Over all passes.
-    com::Ticks endOfLastPass_ = 0;
 };
 
 } // namespace app

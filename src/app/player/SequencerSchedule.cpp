@@ -26,9 +26,18 @@ std::vector<SequencerSchedule::Entry> SequencerSchedule::take() {
 
     for (auto& [event, time] : entries) {
         std::int64_t& latest = latestTimes_[subjectOf(event)];
-        time = latest = std::max(time, event.eventType == EventType::NoteOn ? latest : latest + 1);
+        time = latest = std::max({time, earliestTime_, event.eventType == EventType::NoteOn ? latest : latest + 1});
     }
     return entries;
+}
+
+std::int64_t SequencerSchedule::makeRoomForReset(std::int64_t earliest) {
+    std::int64_t reset = earliest;
+    for (const auto& [subject, latest] : std::exchange(latestTimes_, {})) {
+        reset = std::max(reset, latest + 1);
+    }
+    earliestTime_ = reset + 1;
+    return reset;
 }
 
 } // namespace app

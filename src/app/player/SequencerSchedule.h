@@ -21,10 +21,15 @@ public:
     /// What was added since the last call, each event at most a few milliseconds off its time.
     std::vector<Entry> take();
 
+    /// The time for a reset of the sequencer, no earlier than the one given: after everything taken so far, and before
+    /// everything added later. Call it when all has been taken.
+    std::int64_t makeRoomForReset(std::int64_t earliest);
+
 private:
     std::vector<Entry> notes_;
     std::vector<Entry> settings_;
     std::map<int, std::int64_t> latestTimes_; ///< For each key and each setting.
+    std::int64_t earliestTime_ = 0;
 };
 
 } // namespace app
