@@ -1,13 +1,13 @@
 // A JACK MIDI port that prints each message it gets: the monotonic clock in milliseconds, then the bytes in hex.
 // It waits a minute for the server to come up, and then its first line is "ready". usage: midisink NAME
 
+#include "JackClient.h"
+
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <thread>
 
 namespace {
 
@@ -28,34 +28,14 @@ int process(jack_nframes_t frames, void*) {
     return 0;
 }
 
-jack_client_t* openClient(const char* name) {
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    jack_client_t* client = nullptr;
-    while (!(client = jack_client_open(name, JackNoStartServer, nullptr)) &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(20ms);
-    }
-    return client;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTERM);
-    sigprocmask(SIG_BLOCK, &stop, nullptr);
-
-    jack_client_t* client = argc == 2 ? openClient(argv[1]) : nullptr;
+    jack_client_t* client = argc == 2 ? test::openClient(argv[1]) : nullptr;
     if (client == nullptr) {
         return 1;
     }
     port = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     jack_set_process_callback(client, process, nullptr);
-    jack_activate(client);
-    std::puts("ready");
-    int signal = 0;
-    sigwait(&stop, &signal);
-    return jack_client_close(client);
+    return test::listenUntilStopped(client);
 }
