@@ -102,6 +102,13 @@ void checkBounds(Document& document, const std::string& name, const std::string&
     }
 }
 
+/// The error, as one in the document at the path.
+compiler::Exception inDocument(const com::Exception& error, const std::string& path) {
+    compiler::Exception named(error.what());
+    compiler::attachSourceFile(named, path);
+    return named;
+}
+
 /// The kind and the path of the document that a using line names. A using line has no place of its own, so its
 /// error names the document that it is written in.
 std::pair<const DocumentKind*, std::string> findUsed(Document& document, const std::string& name, User user,
@@ -113,9 +120,7 @@ std::pair<const DocumentKind*, std::string> findUsed(Document& document, const s
         checkBounds(document, name, path);
         return {&kind, std::move(path)};
     } catch (const com::Exception& error) {
-        compiler::Exception named(error.what());
-        compiler::attachSourceFile(named, userPath.empty() ? document.path : userPath);
-        throw named;
+        throw inDocument(error, userPath.empty() ? document.path : userPath);
     }
 }
 
