@@ -12,7 +12,6 @@
 
 namespace compiler {
 
-using com::Ticks;
 using namespace documentModel;
 
 void SheetEventRenderer::renderConfigEvents(const std::vector<ConfigLine>& lines) {
@@ -75,12 +74,12 @@ void SheetEventRenderer::renderSingleEvent(const Event& event) {
 }
 
 void SheetEventRenderer::renderGroup(const Event& group) {
-    const Ticks writtenLength = totalDuration(group.eventGroup());
-    if (group.duration == 0 || writtenLength == 0) {
+    const double compression = compressionOf(group);
+    if (compression == 0) {
         return;
     }
     for (Event member : group.eventGroup()) {
-        member.duration /= writtenLength / group.duration;
+        member.duration /= compression;
         renderEvent(member);
     }
 }

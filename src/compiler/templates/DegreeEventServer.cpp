@@ -5,16 +5,15 @@ namespace {
 
 using namespace documentModel;
 
-/// A group that sounds at all: one without a duration, or whose members take no time, renders nothing.
 bool isSoundingGroup(const Event& event) {
-    return event.type == Event::Group && event.duration != 0 && totalDuration(event.eventGroup()) != 0;
+    return event.type == Event::Group && compressionOf(event) != 0;
 }
 
-/// Scales the members as the sheet event renderer does when it renders the group.
+/// The members of a sounding group, each for its share of the group's duration, as the sheet event renderer plays them.
 void appendMembers(const Event& group, Events& members) {
-    const com::Ticks writtenLength = totalDuration(group.eventGroup());
+    const double compression = compressionOf(group);
     for (Event member : group.eventGroup()) {
-        member.duration /= writtenLength / group.duration;
+        member.duration /= compression;
         if (isSoundingGroup(member)) {
             appendMembers(member, members);
         } else if (member.type != Event::Group) {

@@ -67,4 +67,9 @@ com::Ticks totalDuration(const Events& events) {
     return total;
 }
 
+double compressionOf(const Event& group) {
+    const com::Ticks writtenLength = totalDuration(group.eventGroup());
+    return group.duration == 0 || writtenLength == 0 ? 0 : writtenLength / group.duration;
+}
+
 } // namespace documentModel

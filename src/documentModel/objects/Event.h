@@ -108,4 +108,8 @@ using PerformedEvents = std::vector<PerformedEvent>;
 /// The time that the events take one after the other.
 com::Ticks totalDuration(const Events& events);
 
+/// How many times longer a group's members are written than the group lasts: each sounds its duration divided by
+/// this. 0 for a group that sounds nothing, as it has no duration or its members take no time.
+double compressionOf(const Event& group);
+
 } // namespace documentModel
