@@ -100,6 +100,8 @@ TEST(Templates, AFillPlaysOnce) {
             {"beside the template", withFill("c'2", "C | /fill: f/ C | C"), "60@0-4 64@4-8 67@8-12 72@4-6"},
             {"or in its place", withFill("c'1", "C | /fill: f _replace=beat/ C | C"), "60@0-4 67@8-12 72@4-8"},
             {"to its end", withFill("I'1 | V'", "/fill: f beat/ C"), "72@0-4 79@4-8"},
+            {"from the bar line after seven chords, at which a template is named",
+             withFill("c'1", "C C C C C C C /fill: f/ | /template: beat/ C"), "60@4-8 72@4-8"},
             {"to its last 128th", withFill("I2. V8 I16 V32 I64 V128 I128", "/fill: f beat/ C | C"),
              "60@0-3 67@3-3.5 60@3.5-3.75 67@3.75-3.875 60@3.875-3.938 67@3.938-3.969 60@3.969-4 64@4-8"},
             {"a later tempo neither starts it again nor moves the silence",
