@@ -52,9 +52,11 @@ Collection collect(const ConductionRule& rule, int ruleNumber, const Notes& note
         std::inplace_merge(collection.notes.begin(), added, collection.notes.end());
     }
     for (const auto& record : rule.declarations) {
-        auto declaration =
-            blaming(record, [&] { return createUnit<IDeclaration>(declarationPrefix, record.name, "declaration"); });
-        declaration->setDeclarationData(record);
+        auto declaration = blaming(record, [&] {
+            auto created = createUnit<IDeclaration>(declarationPrefix, record.name, "declaration");
+            created->setDeclarationData(record);
+            return created;
+        });
         declaration->setPriority(ruleNumber);
         collection.declarations.push_back(std::move(declaration));
     }

@@ -90,8 +90,8 @@ TEST(Conductor, ChangesVelocities) {
               {
                   conducted("onBeat(1) {velocity += 10%;} onBeat(2) {velocity -= 9.5;} onBeat(3) {velocity = 50%;}",
                             notes, "97 79 44"),
-                  conducted("onBeat(1) {velocity = 1/0;} onBeat(2) {velocity -= 200;} onBeat(3) {velocity = 0/0;}",
-                            notes, "127 0 0"),
+                  conducted("onBeat(1) {velocity += 200;} onBeat(2) {velocity -= 200;} onBeat(3) {velocity = 1e308;}",
+                            notes, "127 0 127"),
                   conducted("all() {velocity += 10;} onBeat(2) {velocity += 1; velocity += 2;}", notes, "99 91 99"),
                   conducted("all() {velocity =&- 10;}", notes, "89 79 69"),
                   conducted("onBeat(2) {velocity = 5;} all() {velocity =&+ 1;}", notes, "89 5 6"),
@@ -123,7 +123,7 @@ TEST(Conductor, MovesNotes) {
                   conducted("onBeat(2) {pitch += 1;}", voice("c4~ /instrument: ab/ d c2"),
                             "60@0-4 63/1@1-2 63/2@1-2 60/2@2-4"),
                   conducted("pitch(d) {timeOffset -= 60000;}", notes, "60/1@0-1 62/1@0-0"),
-                  conducted("pitch(d) {timeOffset -= 1/0;}", notes, "60/1@0-1 62/1@0-0"),
+                  conducted("pitch(d) {timeOffset -= 1e308;}", notes, "60/1@0-1 62/1@0-0"),
               });
 }
 
@@ -154,6 +154,15 @@ TEST(Conductor, ErrorsPointIntoTheRules) {
         conducted("pitch(x) {}", note, "could not resolve alias: x"),
         conducted("all() {timeOffset =&+ 1;}", note, "the follow up operator isn't supported by timeOffset"),
         conducted("pitch(c) {timeOffset += 60000;}", note, "the timeOffset is too large"),
+        conducted(
+            "all() {\n  velocity = 0/0; }", note,
+            "[error] in file ./r.conductions:2\nthe velocity is not a finite number\n  velocity = 0/0; }\n  ^~~~~\n"),
+        conducted("all() {velocity = 1/0;}", note, "the velocity is not a finite number"),
+        conducted("all() {timeOffset += 0/0;}", note, "the timeOffset is not a finite number"),
+        conducted("pitch(c'') {duration = -1/0;}", note, "the duration is not a finite number"),
+        conducted("all() {pitch =&+ 0/0;}", note, "the pitch is not a finite number"),
+        conducted("all() {velocity = 1.7e308%;}", note, "the velocity is not a finite number"),
+        conducted("all() {pitch += 1.7e308%;}", note, "the pitch is not a finite number"),
         conducted("all() {timeOffset += 40000;}\nall() {timeOffset += 40000;}", note,
                   "[error] in file ./r.conductions:2\ninvalid tick length: the move of this note by the rules, 80000 "
                   "quarters, is more than the 53687 that a file can hold between two events\n"

@@ -60,7 +60,7 @@ private:
 
     /// A fill that began at this very position belongs to the new stretch as well.
     bool isFreshFill(const ActiveTemplate& active) const {
-        return active.isFill() && segments_.back().position == clock_.now().position;
+        return active.isFill() && com::isSameTime(segments_.back().position, clock_.now().position);
     }
 
     void changeTemplates(const Event& command) {

@@ -126,7 +126,7 @@ void TemplateWalk::renderTemplateBar() {
 void TemplateWalk::fillWithPattern(const Event& chordOrRest) {
     ICompilerVisitor& visitor = context_.getCompilerVisitor();
     Ticks remaining = chordOrRest.duration;
-    for (int round = 0; remaining > com::n128; ++round) {
+    for (int round = 0; com::isEarlier(0, remaining); ++round) {
         if (round > maxLoopRounds) {
             blaming(chordOrRest, [] { throwStuck(); });
         }

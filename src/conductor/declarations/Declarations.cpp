@@ -3,6 +3,8 @@
 #include "com/HoldTo.h"
 #include "diagnostics/Exception.h"
 
+#include <cmath>
+
 namespace conductor {
 namespace {
 
@@ -19,6 +21,13 @@ std::optional<double> ofPreviousNote(const SelectedEvent& note, Byte Event::*par
     return note.previousNoteOn ? std::optional<double>(note.previousNoteOn->*parameter) : std::nullopt;
 }
 
+double requireFinite(double value, const std::string& property) {
+    if (!std::isfinite(value)) {
+        throw compiler::Exception("the " + property + " is not a finite number");
+    }
+    return value;
+}
+
 /// Refuses a step later in time that no MIDI file could hold between two events. Earlier ones are held to the start.
 Ticks toCheckedTicks(double quarters, const std::string& property) {
     if (quarters > com::toQuarters(com::maxDeltaTime)) {
@@ -28,6 +37,11 @@ Ticks toCheckedTicks(double quarters, const std::string& property) {
 }
 
 } // namespace
+
+void ADeclaration::setDeclarationData(const Data& data) {
+    requireFinite(data.value, data.name);
+    data_ = data;
+}
 
 void ADeclaration::perform(const SelectedEvent& note) const {
     if (note.noteOff == nullptr) {
@@ -48,7 +62,7 @@ void ADeclaration::performWithLimits(const SelectedEvent& note, const Reading& r
     } else if (data_.operation != Data::Set) {
         value = *start - value;
     }
-    write(note, com::holdTo(value, reading.min, reading.max));
+    write(note, com::holdTo(requireFinite(value, data_.name), reading.min, reading.max));
 }
 
 ADeclaration::Reading Velocity::read(const SelectedEvent& note) const {

@@ -10,7 +10,8 @@ namespace conductor {
 /// declarations for one property the last wins. A note without a note-off is left alone.
 class ADeclaration : public IDeclaration {
 public:
-    void setDeclarationData(const Data& data) final { data_ = data; }
+    /// Refuses a value that is not finite, which no limit could make into what was meant.
+    void setDeclarationData(const Data& data) final;
     const Data& getDeclarationData() const final { return data_; }
     void setPriority(double priority) final { priority_ = priority; }
     /// Follow-ups come before all others.
