@@ -71,11 +71,13 @@ SourceLine SourceFile::readSourceLine(int position) const {
         return {};
     }
     const auto start = std::prev(std::ranges::upper_bound(lineStarts_, position));
-    return {static_cast<int>(start - lineStarts_.begin()), position - *start, extractLine(*start)};
+    return {static_cast<int>(start - lineStarts_.begin()), position - *start, extractLine(start)};
 }
 
-std::string_view SourceFile::extractLine(std::size_t start) const {
-    auto line = std::string_view(text_).substr(start, text_.find('\n', start) - start);
+std::string_view SourceFile::extractLine(std::vector<int>::const_iterator start) const {
+    // The end comes from the next start, for a search would cross the whole of a long line for each warning on it.
+    const std::size_t end = std::next(start) == lineStarts_.end() ? text_.size() : *std::next(start) - 1;
+    auto line = std::string_view(text_).substr(*start, end - *start);
     if (line.ends_with('\r')) {
         line.remove_suffix(1);
     }

@@ -25,7 +25,7 @@ public:
     SourceLine readSourceLine(int position) const;
 
 private:
-    std::string_view extractLine(std::size_t start) const;
+    std::string_view extractLine(std::vector<int>::const_iterator start) const;
 
     std::string path_;
     std::string text_;
