@@ -46,6 +46,20 @@ std::string quoteAround(std::string_view line, int& column) {
     return quoted;
 }
 
+/// What stands under the quoted text before the column: its tabs, and a blank for each other character of UTF-8, so
+/// that the caret comes under the place however wide a terminal draws a tab.
+std::string indentUnder(std::string_view quoted, int column) {
+    std::string indent;
+    for (const char byte : quoted.substr(0, static_cast<std::size_t>(std::max(column, 0)))) {
+        if (byte == '\t') {
+            indent += byte;
+        } else if (!continuesCharacter(byte)) {
+            indent += ' ';
+        }
+    }
+    return indent;
+}
+
 std::string readAgain(const std::string& path) {
     try {
         // A pipe has given all it had, and opening it again would wait for ever.
@@ -92,7 +106,7 @@ void writeSourceExcerpt(std::ostream& out, const SourceFile& source, int positio
     }
     int column = place.column;
     const std::string quoted = quoteAround(place.text, column);
-    out << '\n' << message << '\n' << quoted << '\n' << std::string(std::max(column, 0), ' ') << "^~~~~";
+    out << '\n' << message << '\n' << quoted << '\n' << indentUnder(quoted, column) << "^~~~~";
 }
 
 } // namespace compiler
