@@ -46,6 +46,20 @@ std::string quoteAround(std::string_view line, int& column) {
     return quoted;
 }
 
+/// What stands under the quoted text before the column: its tabs, and a blank for each other character of UTF-8, so
+/// that the caret comes under the place however wide a terminal draws a tab.
+std::string indentUnder(std::string_view quoted, int column) {
+    std::string indent;
+    for (const char byte : quoted.substr(0, static_cast<std::size_t>(column))) {
+        if (byte == '\t') {
+            indent += byte;
+        } else if (!continuesCharacter(byte)) {
+            indent += ' ';
+        }
+    }
+    return indent;
+}
+
 std::string readAgain(const std::string& path) {
     try {
         // A pipe has given all it had, and opening it again would wait for ever.
@@ -67,15 +81,22 @@ SourceLine SourceFile::readSourceLine(int position) const {
     if (position == documentModel::unknownPosition) {
         position = 0;
     }
-    if (position < 0 || std::cmp_greater_equal(position, text_.size())) {
+    if (text_.empty() || position < 0 || std::cmp_greater(position, text_.size())) {
         return {};
     }
+    if (std::cmp_equal(position, text_.size())) {
+        // A document that stops short fails at its end, which a reader finds after the last of what is written.
+        const auto lastWritten = text_.find_last_not_of(" \t\r\n");
+        position = lastWritten == std::string::npos ? 0 : static_cast<int>(lastWritten + 1);
+    }
     const auto start = std::prev(std::ranges::upper_bound(lineStarts_, position));
-    return {static_cast<int>(start - lineStarts_.begin()), position - *start, extractLine(*start)};
+    return {static_cast<int>(start - lineStarts_.begin()), position - *start, extractLine(start)};
 }
 
-std::string_view SourceFile::extractLine(std::size_t start) const {
-    auto line = std::string_view(text_).substr(start, text_.find('\n', start) - start);
+std::string_view SourceFile::extractLine(std::vector<int>::const_iterator start) const {
+    // The end comes from the next start, for a search would cross the whole of a long line for each warning on it.
+    const std::size_t end = std::next(start) == lineStarts_.end() ? text_.size() : *std::next(start) - 1;
+    auto line = std::string_view(text_).substr(*start, end - *start);
     if (line.ends_with('\r')) {
         line.remove_suffix(1);
     }
@@ -85,12 +106,14 @@ std::string_view SourceFile::extractLine(std::size_t start) const {
 void writeSourceExcerpt(std::ostream& out, const SourceFile& source, int position, std::string_view message) {
     const SourceLine place = source.readSourceLine(position);
     out << "in file " << source.path();
-    if (place.line >= 0) {
-        out << ':' << place.line + 1;
+    if (place.line < 0) {
+        // Nothing to point at, as in a sheet from a pipe, which cannot be read again.
+        out << '\n' << message;
+        return;
     }
     int column = place.column;
     const std::string quoted = quoteAround(place.text, column);
-    out << '\n' << message << '\n' << quoted << '\n' << std::string(std::max(column, 0), ' ') << "^~~~~";
+    out << ':' << place.line + 1 << '\n' << message << '\n' << quoted << '\n' << indentUnder(quoted, column) << "^~~~~";
 }
 
 } // namespace compiler

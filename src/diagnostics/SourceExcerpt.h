@@ -21,11 +21,12 @@ public:
 
     const std::string& path() const { return path_; }
 
-    /// A line feed belongs to the line that it ends. An unknown position stands for the start of the file.
+    /// A line feed belongs to the line that it ends. An unknown position stands for the start of the file, and the end
+    /// of the file for the end of its last line that is not blank.
     SourceLine readSourceLine(int position) const;
 
 private:
-    std::string_view extractLine(std::size_t start) const;
+    std::string_view extractLine(std::vector<int>::const_iterator start) const;
 
     std::string path_;
     std::string text_;
@@ -33,7 +34,8 @@ private:
 };
 
 /// Writes the file and line number, the message, the source line, and a caret under the position. Of a long line only
-/// a stretch around the position is written, with "..." where it was cut.
+/// a stretch around the position is written, with "..." where it was cut. Where there is no line, only the file and the
+/// message are written.
 void writeSourceExcerpt(std::ostream& out, const SourceFile& source, int position, std::string_view message);
 
 } // namespace compiler

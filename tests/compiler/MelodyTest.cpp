@@ -139,6 +139,11 @@ TEST(Melody, AWrongBarIsWarnedAboutAndPutRight) {
                                        "[warning] in file ./a.sheet:3\nbar is 2 quarter(s) too short\n"
                                        " (f g)2 }]\n    ^~~~~\n");
 
+    // Under a tab stands a tab, and under a letter of two bytes one blank, so that the caret stands under the place.
+    const Compilation tabbed("using \"e.pitchmap\";\n[{\t\"é\" c2\t| }]", {{"e.pitchmap", "\"é\": e"}});
+    EXPECT_EQ(tabbed.outcome.err, "[warning] in file ./a.sheet:2\nbar is 1 quarter(s) too short\n"
+                                  "[{\t\"é\" c2\t| }]\n  \t      \t^~~~~\n");
+
     // Each warning quotes its stretch of a long line, so that the warnings grow with the line and not with its square.
     const Compilation longLine(voice(repeated("c4 d e | ", 30)));
     EXPECT_THAT(longLine.outcome.err,

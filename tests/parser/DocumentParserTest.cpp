@@ -107,7 +107,11 @@ TEST(DocumentParser, SaysInWhichDocumentTheErrorIs) {
     };
     const std::pair<test::Files, std::string> cases[] = {
         {{{"a.sheet", "-- one\r\n[{ c ? }]\r\n"}}, "in file ./a.sheet:2\nsyntax error\n[{ c ? }]\n     ^~~~~"},
-        {{{"a.sheet", "[{ c"}}, "in file ./a.sheet\nsyntax error\n\n^~~~~"},
+        {{{"a.sheet", "[{ c"}}, "in file ./a.sheet:1\nsyntax error\n[{ c\n    ^~~~~"},
+        {{{"a.sheet", "tempo: 100;\n[ { c4 d e\n\n"}},
+         "in file ./a.sheet:2\nsyntax error\n[ { c4 d e\n          ^~~~~"},
+        {{{"a.sheet", "[ {\tc4\t? } ]"}}, "in file ./a.sheet:1\nsyntax error\n[ {\tc4\t? } ]\n   \t  \t^~~~~"},
+        {{{"a.sheet", "[ { \"éé\" ? } ]"}}, "in file ./a.sheet:1\nsyntax error\n[ { \"éé\" ? } ]\n         ^~~~~"},
         {{{"a.sheet", "\uFEFF[{ c ? }]"}}, "in file ./a.sheet:1\nsyntax error\n   [{ c ? }]\n        ^~~~~"},
         {{{"a.sheet", R"(using "b.template";)"}, {"b.template", "?"}},
          "in file ./b.template:1\nsyntax error\n?\n^~~~~"},
