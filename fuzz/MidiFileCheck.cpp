@@ -88,6 +88,7 @@ int checkTrack(Reader track) {
         std::int64_t& key = struckAt[(status & 0xF) * 128 + track.dataByte()];
         const std::uint32_t velocity = type != 0xC && type != 0xD ? track.dataByte() : 0;
         if (type == 0x9 && velocity > 0) {
+            require(key == silent, "a key is struck while it sounds");
             key = tick;
             ++noteCount;
         } else if (type == 0x8 || type == 0x9) { // A synthesiser ends the key, whichever note-on it was meant for.

@@ -145,6 +145,16 @@ TEST(MidiModel, IgnoresRoundingErrorButNotTheShortestNote) {
                                             "312, Note_on_c, 0, 60, 100", "313, Note_off_c, 0, 60, 0"));
 }
 
+TEST(MidiModel, LetsNotesOfOneKeyTakeTurnsAtTheTicksOfTheFile) {
+    const auto midi = modelOf({on(0), off(1000), Event::makeNoteOn(0, 500.2, 60, 120), off(700),
+                               Event::makeNoteOn(0, 499.6, 60, 50), off(600), Event::makeNoteOn(0, 800, 60, 0),
+                               off(900), on(100, 62), off(400, 62), on(200, 62), off(300, 62)});
+    EXPECT_THAT(listing(*midi),
+                ElementsAre("0, Note_on_c, 0, 60, 100", "100, Note_on_c, 0, 62, 100", "200, Note_off_c, 0, 62, 0",
+                            "200, Note_on_c, 0, 62, 100", "400, Note_off_c, 0, 62, 0", "500, Note_off_c, 0, 60, 0",
+                            "500, Note_on_c, 0, 60, 120", "1000, Note_off_c, 0, 60, 0"));
+}
+
 TEST(MidiModel, CropsNotesKeepsSettingsAndLeavesNothingStuck) {
     const auto midi = modelOf({at(50, Event::makePan(0, 1)), on(99, 1), off(100 - 1e-3, 1), on(100 - 1e-9, 2),
                                off(150, 2), on(190, 3), off(300, 3), on(200 - 1e-9, 4), off(210, 4),

@@ -48,6 +48,7 @@ TEST(Commands, DynamicsSetTheVelocity) {
               {
                   {"ff unless said otherwise", voice(R"(c \ppppp d \fffff e /expression: mf/ f)"), "89 13 127 127"},
                   {"for one note", voice(R"(\p c !fff d e f)"), "64 102 64 64"},
+                  {"the louder of two voices in unison", R"([{!pp c1 |} {!f c1 |} {!p c1 |}])", "77"},
                   withConfig("an instrument's own table", "instrumentConf: a remapVelocity 0 _ff=100;",
                              R"(/instrument: a/ c \ppppp d \p e2)", "127 0 64"),
               });

@@ -4,6 +4,7 @@
 
 #include <boost/algorithm/string.hpp>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -68,18 +69,21 @@ void Compilation::readListing(const std::string& listing) {
     }
 }
 
-void Compilation::hear(const Line& line, std::vector<std::size_t>& sounding) {
-    const bool endsKey = line.kind == "Note_off_c" || line.values[2] == "0";
-    if (endsKey && !sounding.empty()) {
-        EXPECT_LT(lines_[sounding.back()].quarter, line.quarter)
+void Compilation::hear(const Line& line, std::vector<std::size_t>& unended) {
+    const auto isSilent = [](const Line& note) { return note.values[2] == "0"; };
+    if ((line.kind == "Note_off_c" || isSilent(line)) && !unended.empty()) {
+        EXPECT_LT(lines_[unended.back()].quarter, line.quarter)
             << "a note is switched off as it starts, at quarter " << line.quarter;
-        for (const std::size_t note : sounding) {
+        for (const std::size_t note : unended) {
             lines_[note].end = line.quarter;
         }
-        sounding.clear();
+        unended.clear();
     }
     if (line.kind == "Note_on_c") {
-        sounding.push_back(lines_.size());
+        EXPECT_TRUE(isSilent(line) ||
+                    std::ranges::all_of(unended, [&](std::size_t note) { return isSilent(lines_[note]); }))
+            << "a key is struck at quarter " << line.quarter << " while it sounds";
+        unended.push_back(lines_.size());
     }
 }
 

@@ -9,10 +9,10 @@
 namespace test {
 
 /// A sheet, "a.sheet", run through the real scorecompiler and read back by midicsv as a synthesiser hears it: a
-/// note-off ends every note of its key that sounds. Any note that is left sounding, or switched off as it starts, and
-/// any note-off before the first note of its key, fails the test. The sheet can use the side documents given, and
-/// "std.chords" and "std.config", which defines the instruments a, b and c on the channels 1, 2 and 3, and the section
-/// ab.
+/// note-off ends every note of its key that sounds. Any note that is struck while its key sounds, left sounding, or
+/// switched off as it starts, and any note-off before the first note of its key, fails the test. The sheet can use the
+/// side documents given, and "std.chords" and "std.config", which defines the instruments a, b and c on the channels 1,
+/// 2 and 3, and the section ab.
 class Compilation {
 public:
     explicit Compilation(const std::string& sheet, const Files& sideDocuments = {}, const Command& options = {});
@@ -51,8 +51,9 @@ private:
     };
 
     void readListing(const std::string& listing);
-    /// As a synthesiser hears it: a note-off, or a note-on without velocity, ends every note of its key that sounds.
-    void hear(const Line& line, std::vector<std::size_t>& sounding);
+    /// As a synthesiser hears it: a note-off, or a note-on without velocity, ends every note of its key that is
+    /// unended.
+    void hear(const Line& line, std::vector<std::size_t>& unended);
     template <class Describe>
     std::string join(const std::string& kind, const Describe& describe) const;
 

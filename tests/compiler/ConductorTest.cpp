@@ -127,15 +127,17 @@ TEST(Conductor, MovesNotes) {
               });
 }
 
-TEST(Conductor, HoldsAKeyUntilTheLastNoteOfItEnds) {
+TEST(Conductor, StrikesAKeyAgainAndHoldsItUntilTheLastNoteOfItEnds) {
     const std::string repeated = voice("c4 c c c |");
     expectAll(&Compilation::notes,
               {
-                  conducted("onBeat(2) {timeOffset -= 1/8;}", repeated, "60@0-1.875 60@0.875-1.875 60@2-3 60@3-4"),
-                  conducted("all() {duration = 150%;}", repeated, "60@0-4.5 60@1-4.5 60@2-4.5 60@3-4.5"),
+                  conducted("onBeat(2) {timeOffset -= 1/8;}", repeated, "60@0-0.875 60@0.875-1.875 60@2-3 60@3-4"),
+                  conducted("onBeat(3) {timeOffset -= 1/16;}", repeated, "60@0-1 60@1-1.938 60@1.938-2.938 60@3-4"),
+                  conducted("all() {duration = 150%;}", repeated, "60@0-1 60@1-2 60@2-3 60@3-4.5"),
+                  conducted("all() {duration = 175%;}", voice("g4 g g g |"), "67@0-1 67@1-2 67@2-3 67@3-4.75"),
                   conducted("onBeat(1.5) {duration -= 1;}", voice("r8 c8 r2. |"), "60@0.5-0.5"),
                   conducted("onBeat(1.5) {timeOffset += 1/4; duration -= 1/4;}", voice("r8 c16 c16 e4 r2 |"),
-                            "60@0.75-1 60@0.75-1 64@1-2"),
+                            "60@0.75-1 64@1-2"),
                   conducted("onBeat(2) {velocity = 0;}", "[{c1 |} {r4 c4 r2 |}]", "60@0-4"),
                   conducted("onBeat(1) {velocity = 0;}", "[{c1 |} {r4 c4 r2 |}]", "(60)@0-2 60@1-2"),
               });

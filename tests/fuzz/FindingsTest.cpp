@@ -66,12 +66,14 @@ TEST(Harness, TakesEverySeedToAFileWithNotes) {
 TEST(MidiFileCheck, FindsWhatItIsThereToFind) {
     const std::pair<std::string, std::string> cases[] = {
         {"\0\x90\x3C\x40\1\x80\x3C\0"s, "(no error)"},
-        {"\0\x90\x3C\x40\0\x90\x3C\x40\1\x80\x3C\0"s, "(no error)"},
+        {"\0\x90\x3C\x40\1\x80\x3C\0\0\x90\x3C\x40\1\x80\x3C\0"s, "(no error)"},
         {"\0\x90\x3C\x40\1\x90\x3C\0"s, "(no error)"},
+        {"\0\x90\x3C\x40\0\x90\x3C\x40\1\x80\x3C\0"s, "a key is struck while it sounds"},
+        {"\0\x90\x3C\x40\1\x90\x3C\x40\1\x80\x3C\0"s, "a key is struck while it sounds"},
         {"\0\x80\x3C\0\0\x90\x3C\x40"s, "a note is stuck"},
         {"\0\x90\x3C\x40\1\x81\x3C\0"s, "a note is stuck"},
         {"\0\x90\x3C\x40\0\x80\x3C\0"s, "a note is switched off as it starts"},
-        {"\0\x90\x3C\x40\1\x90\x3C\x40\0\x90\x3C\0"s, "a note is switched off as it starts"},
+        {"\0\x90\x3C\x40\1\x80\x3C\0\1\x90\x3C\x40\0\x90\x3C\0"s, "a note is switched off as it starts"},
         {"\0\xB0\x0B\x80"s, "a data byte is above 127"},
         {"\0\xFF\x07\x09"s, "the data end too early"},
     };

@@ -82,6 +82,13 @@ TEST_F(Studio, PlaysEachTrackOnItsPortInOrder) {
     EXPECT_THAT(unused.messages(), ElementsAre());
 }
 
+TEST_F(Studio, StrikesAKeyThatSoundsAgainAfterItsNoteOff) {
+    const Port port("port");
+    play(onPort("c1} {r4 c4 r2} {!fff c1")).wait();
+    EXPECT_EQ(received(port), "b00b7f b00a3f c005 903c66 803c00 903c59 803c00 " + allNotesOff)
+        << "voices in unison strike it once, at the louder velocity";
+}
+
 TEST_F(Studio, DelaysADeviceByItsOffset) {
     for (const std::string offset : {"offset 1500", "_withOffset=1500"}) {
         const Port port("port");

@@ -52,40 +52,95 @@ bool joinNeighbours(std::pmr::deque<Event>& events) {
     return hasMoved;
 }
 
-/// Whether a synthesiser is to get a note event, as so many notes hold its key; counts those that do. A silent note,
-/// whose note-on has no velocity and so is a note-off to a synthesiser, holds no key.
-bool isHeard(const Event& event, bool isSilent, int& holders) {
-    if (isSilent) {
-        return holders == 0;
-    }
-    if (event.eventType == EventType::NoteOn) {
-        ++holders;
-        return true;
-    }
-    holders = std::max(holders - 1, 0);
-    return holders == 0;
+/// What a synthesiser hears of one key: it sounds from a strike until a note-off or a silent note-on ends it.
+struct Key {
+    int holders = 0;        ///< The notes that hold it, of the events seen so far.
+    std::size_t strike = 0; ///< The index of the note-on that struck it last, among the events kept.
+};
+
+/// The tick of the file at which the event lands.
+Ticks tickOf(const Event& event) {
+    return std::rint(event.absPosition);
 }
 
-/// A key that several notes hold sounds until the last of them ends, each note-on striking it again. A synthesiser
-/// ends a key at the first note-off that it gets, so of sorted events this drops those that would end a key sooner.
-void keepHeldKeysSounding(std::pmr::deque<Event>& events, const std::unordered_set<EventId>& endsOfSilentNotes) {
+/// What a synthesiser is to get of a note event.
+enum class Heard { Nothing, TheEvent, ANoteOffAndTheEvent };
+
+/// Counts the notes that hold the key. A silent note, whose note-on has no velocity and so is a note-off to a
+/// synthesiser, holds no key and ends none that sounds. A note-on at the tick of the one that struck the key last only
+/// makes that one as loud as itself, if it is louder.
+Heard hear(const Event& event, bool isSilent, int& holders, Event& strike) {
+    if (isSilent) {
+        return holders > 0 ? Heard::Nothing : Heard::TheEvent;
+    }
+    if (event.eventType == EventType::NoteOff) {
+        holders = std::max(holders - 1, 0);
+        return holders > 0 ? Heard::Nothing : Heard::TheEvent;
+    }
+    if (holders++ == 0) {
+        return Heard::TheEvent;
+    }
+    if (tickOf(strike) == tickOf(event)) {
+        strike.parameter2 = std::max(strike.parameter2, event.parameter2);
+        return Heard::Nothing;
+    }
+    return Heard::ANoteOffAndTheEvent;
+}
+
+/// A key that several notes hold sounds until the last of them ends. A note-on that comes while it sounds strikes it
+/// again, after a note-off at the same tick; note-ons at one tick of the file are one strike, at the louder velocity.
+/// So a synthesiser, which ends a key at any note-off and may stack a second note-on, hears every note-on with its
+/// note-off. Drops the note events that a synthesiser is not to get, and returns the note-offs to be sent before
+/// those note-ons that strike a sounding key again, by the index of the note-on among the events kept.
+std::vector<std::pair<std::size_t, Event>> keepKeysTakingTurns(std::pmr::deque<Event>& events,
+                                                               const std::unordered_set<EventId>& endsOfSilentNotes) {
     constexpr std::size_t keysAndChannels = (std::size_t{std::numeric_limits<Byte>::max()} + 1) * channelCount;
-    std::vector<int> holders(keysAndChannels);
-    auto kept = events.begin();
-    for (auto event = events.begin(); event != events.end(); ++event) {
-        if (event->isNote()) {
-            const bool isSilent =
-                event->eventType == EventType::NoteOn ? event->parameter2 == 0 : endsOfSilentNotes.contains(event->id);
-            if (!isHeard(*event, isSilent, holders[event->keyAndChannel()])) {
+    std::vector<Key> keys(keysAndChannels);
+    std::vector<std::pair<std::size_t, Event>> strikesAgain;
+    std::size_t kept = 0;
+    for (Event& event : events) {
+        if (event.isNote()) {
+            Key& key = keys[event.keyAndChannel()];
+            const bool isNoteOn = event.eventType == EventType::NoteOn;
+            const bool isSilent = isNoteOn ? event.parameter2 == 0 : endsOfSilentNotes.contains(event.id);
+            const Heard heard = hear(event, isSilent, key.holders, events[key.strike]);
+            if (heard == Heard::Nothing) {
                 continue;
             }
+            if (heard == Heard::ANoteOffAndTheEvent) {
+                Event noteOff = event;
+                noteOff.eventType = EventType::NoteOff;
+                noteOff.parameter2 = 0;
+                strikesAgain.emplace_back(kept, std::move(noteOff));
+            }
+            if (isNoteOn && !isSilent) {
+                key.strike = kept;
+            }
         }
-        if (kept != event) {
-            *kept = std::move(*event);
+        if (&events[kept] != &event) {
+            events[kept] = std::move(event);
         }
         ++kept;
     }
-    events.erase(kept, events.end());
+    events.erase(events.begin() + static_cast<std::ptrdiff_t>(kept), events.end());
+    return strikesAgain;
+}
+
+/// Puts each event before the one at its index, in one pass from the back.
+void insertBefore(std::pmr::deque<Event>& events, std::vector<std::pair<std::size_t, Event>>&& insertions) {
+    if (insertions.empty()) {
+        return;
+    }
+    std::size_t source = events.size();
+    events.resize(source + insertions.size(), events.back());
+    std::size_t target = events.size();
+    for (std::size_t left = insertions.size(); left > 0; --left) {
+        auto& [index, event] = insertions[left - 1];
+        while (source > index) {
+            events[--target] = std::move(events[--source]);
+        }
+        events[--target] = std::move(event);
+    }
 }
 
 } // namespace
@@ -193,7 +248,7 @@ void EventContainer::sort() {
         std::ranges::sort(events_, {}, &Event::id); // Back into the order in which they were made.
         std::stable_sort(begin(), end(), EventCompare());
     }
-    keepHeldKeysSounding(events_, silentEnds);
+    insertBefore(events_, keepKeysTakingTurns(events_, silentEnds));
 }
 
 } // namespace com::midi

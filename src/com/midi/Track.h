@@ -50,7 +50,8 @@ public:
     Ticks timeOf(const Event& event) const;
 
     /// Brings the events into playing order. Of two that are equal in it, the one added later stays later. Where
-    /// notes of one key and channel overlap, the key sounds from each note-on until the last of them ends.
+    /// notes of one key and channel overlap, the key takes turns: a note-on that comes while it sounds follows a
+    /// note-off at its tick, those at one tick are one, and the key sounds until the last of the notes ends.
     void sort();
 
     /// The bytes of the sorted events in a file. Throws when a file cannot hold them.
