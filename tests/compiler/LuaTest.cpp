@@ -63,7 +63,7 @@ TEST(Lua, ScriptsSeeTheMusic) {
                         "function solve(_, _, p, time) print(p.a, p.b, time.quarterPosition) return {} end"}}},
             voicing("a chord",
                     "print(chord.strBase, chord.strOptions, chord.rootPitch, chord.degrees[7], chord:has7(),"
-                    "chord:has9(), chord:isDegreeAdjunct(7), (chord:isDegreeAdjunct(2))) return {}",
+                    "chord:has9(), chord:isDegreeAdjunct(7), chord:isDegreeAdjunct(2)) return {}",
                     "F#\t7\t6\t10\ttrue\tfalse\tfalse\tnil\n?\t\t-1\t11\tfalse\tfalse\ttrue\tnil\n", "F#7 | Cb"),
             voicing("the degrees",
                     "print(#pitches[1], pitches[1][2].octave, pitches[3][1].degreeValue,"
