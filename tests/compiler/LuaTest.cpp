@@ -52,6 +52,10 @@ TEST(Lua, ScriptsSeeTheMusic) {
              usesScript + "[{/mod: s/ c2 /do: s/ c} {/mod: s/ c1}]",
              "1231",
              {{"s.lua", "n = 0 function perform(e) n = n + 1 io.write(n) return e end"}}},
+            script("shell commands answer as Lua's do, and a pipe that closes ends them quietly",
+                   "print(os.execute('exit 3')) print(os.execute('kill -9 $$')) print(os.execute()) "
+                   "print(os.execute('yes | head -c 1 >/dev/null')) function perform(e) return e end",
+                   "/mod: s/ c1", "nil\texit\t3\nnil\tsignal\t9\ntrue\ntrue\texit\t0\n"),
             script("only strings become tags",
                    "function perform(e) print(table.unpack(e[1].tags)) e[1].tags = {'a', 5, true, '6'} return e end",
                    "/mod: s/ /mod: s/ c1", "\n6\ta\n"),
