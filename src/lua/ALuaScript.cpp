@@ -2,6 +2,7 @@
 
 #include "com/Ostinova.h"
 #include "diagnostics/Exception.h"
+#include "platform/Process.h"
 
 #include <lua.hpp>
 
@@ -45,6 +46,23 @@ std::string describeError(lua_State* state) {
     }
 }
 
+/// Lua's os.execute, but with a command that Ctrl+C stops together with the compilation.
+int execute(lua_State* state) {
+    const char* command = luaL_optstring(state, 1, nullptr);
+    if (command == nullptr) {
+        lua_pushboolean(state, static_cast<int>(platform::runShellCommand("exit 0") == 0)); // Whether there is a shell.
+        return 1;
+    }
+    return luaL_execresult(state, platform::runShellCommand(command));
+}
+
+void openLibraries(Stack stack) {
+    luaL_openlibs(stack.state());
+    lua_getglobal(stack.state(), "os");
+    lua_pushcfunction(stack.state(), execute);
+    stack.store("execute");
+}
+
 } // namespace
 
 ALuaScript::ALuaScript(std::string path, const char* entryFunction)
@@ -52,7 +70,7 @@ ALuaScript::ALuaScript(std::string path, const char* entryFunction)
     if (!state_) {
         throw std::bad_alloc();
     }
-    protect([](Stack stack) { luaL_openlibs(stack.state()); });
+    protect(openLibraries);
     addPackagePath(std::filesystem::path(path_).parent_path());
     for (const std::string& folder : com::Ostinova::instance().getSearchPaths()) {
         addPackagePath(folder);

@@ -23,6 +23,7 @@ public:
     void pushText(std::string_view text) const;
     void pushInteger(std::int64_t value) const;
     void pushFlag(bool value) const;
+    void pushNil() const;
 
     /// Pushes a table that holds at 1, 2, ... what pushItem pushes for each item.
     template <class Items, class PushItem>
@@ -91,7 +92,6 @@ public:
 
 private:
     void pushField(const char* key) const;
-    void pushNil() const;
     bool pushNextEntry() const;
     void pop() const;
 

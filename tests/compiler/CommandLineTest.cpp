@@ -150,5 +150,32 @@ TEST_F(CommandLine, ASignalWhileTheFileIsWrittenLeavesTheEarlierOne) {
     EXPECT_THAT(folder.read("old.mid"), testing::StartsWith("MThd"));
 }
 
+TEST_F(CommandLine, ASignalDuringAScriptsShellCommandStopsTheCompile) {
+    folder.write("slow.sheet", R"(using "slow.lua"; [{/mod: slow/ c1}])");
+    const std::string execute = "os.execute('touch begun; sleep 5')";
+    const std::string popen = "io.popen('touch begun; sleep 5'):close()";
+    const struct {
+        std::string call;
+        std::string signal;
+        std::string target; // The compiler alone, or its whole process group as a terminal signals it.
+    } cases[] = {
+        {execute, "INT", "$!"}, {execute, "INT", "-- -$!"}, {execute, "TERM", "$!"}, {execute, "TERM", "-- -$!"},
+        {popen, "INT", "$!"},   {popen, "INT", "-- -$!"},   {popen, "TERM", "$!"},
+    };
+    for (const auto& [call, signal, target] : cases) {
+        const std::string row = call + ", SIG" + signal + " to " + target;
+        folder.write("slow.lua", "function perform(e) " + call + " return e end");
+        const std::string before = shell("ls -A; cat old.mid").out;
+        // Job control gives the compiler a process group of its own, and keeps it from ignoring SIGINT. What is left
+        // of the command goes with that group.
+        const Outcome outcome =
+            shell("set -m; $0 slow.sheet --output old.mid & until test -e begun || ! kill -0 $!; "
+                  "do :; done; kill -" +
+                  signal + " " + target + "; wait $!; status=$?; kill -KILL -- -$! 2>&-; rm begun; exit $status");
+        EXPECT_EQ(outcome.status, 128 + (signal == "INT" ? SIGINT : SIGTERM)) << row;
+        EXPECT_EQ(shell("ls -A; cat old.mid").out, before) << row;
+    }
+}
+
 } // namespace
 } // namespace test

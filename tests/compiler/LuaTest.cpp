@@ -52,6 +52,10 @@ TEST(Lua, ScriptsSeeTheMusic) {
              usesScript + "[{/mod: s/ c2 /do: s/ c} {/mod: s/ c1}]",
              "1231",
              {{"s.lua", "n = 0 function perform(e) n = n + 1 io.write(n) return e end"}}},
+            script("shell commands answer as Lua's do, and a pipe that closes ends them quietly",
+                   "print(os.execute('exit 3')) print(os.execute('kill -9 $$')) print(os.execute()) "
+                   "print(os.execute('yes | head -c 1 >/dev/null')) function perform(e) return e end",
+                   "/mod: s/ c1", "nil\texit\t3\nnil\tsignal\t9\ntrue\ntrue\texit\t0\n"),
             script("only strings become tags",
                    "function perform(e) print(table.unpack(e[1].tags)) e[1].tags = {'a', 5, true, '6'} return e end",
                    "/mod: s/ /mod: s/ c1", "\n6\ta\n"),
@@ -63,7 +67,7 @@ TEST(Lua, ScriptsSeeTheMusic) {
                         "function solve(_, _, p, time) print(p.a, p.b, time.quarterPosition) return {} end"}}},
             voicing("a chord",
                     "print(chord.strBase, chord.strOptions, chord.rootPitch, chord.degrees[7], chord:has7(),"
-                    "chord:has9(), chord:isDegreeAdjunct(7), (chord:isDegreeAdjunct(2))) return {}",
+                    "chord:has9(), chord:isDegreeAdjunct(7), chord:isDegreeAdjunct(2)) return {}",
                     "F#\t7\t6\t10\ttrue\tfalse\tfalse\tnil\n?\t\t-1\t11\tfalse\tfalse\ttrue\tnil\n", "F#7 | Cb"),
             voicing("the degrees",
                     "print(#pitches[1], pitches[1][2].octave, pitches[3][1].degreeValue,"
@@ -157,10 +161,26 @@ TEST(Lua, FailuresAreOrdinaryErrors) {
                 atTheNote),
         mod("a huge octave", "e.pitches[1].octave = math.maxinteger return events", "invalid note value"),
         mod("one that would wrap round", "e.pitches[1].octave = 1 << 32 return events", "invalid note value"),
+        mod("a pitch beyond whole numbers", "e.pitches[1].pitch = 1e300 return events",
+            "invalid note value, the highest possible note is g'''''" + atTheNote),
+        mod("an octave below them", "e.pitches[1].octave = -1e300 return events",
+            "invalid note value, the lowest possible note is c,,,,," + atTheNote),
+        mod("just beyond them", "e.pitches[1].pitch = 2^63 return events", "the highest possible note is g'''''"),
+        mod("the lowest of them", "e.pitches[1].pitch = -2^63 return events", "the lowest possible note is c,,,,,"),
+        mod("a degree below them", "return {{type = 'degree', duration = 1, pitches = {{pitch = 0, octave = -1e19}}}}",
+            "the lowest possible note is c,,,,,"),
+        mod("a pitch that is no number", "e.pitches[1].pitch = 0/0 return events",
+            "the pitch that the script returns is not a finite number" + atTheNote),
+        mod("an endless octave", "e.pitches[1].octave = -math.huge return events",
+            "the octave that the script returns is not a finite number"),
         mod("a bend over ages", "e.duration = 1e12 return events", "the bend is too long", "/mod: bend/ c1"),
         voicing("a voicing's error", "return 1",
                 "failed to process lua script: './s.lua'\nfailed to execute voicing function: 'solve'\nlua result is "
                 "not a table"),
+        voicing("a voicing beyond whole numbers", "return {{pitch = 0, octave = 1e300}}",
+                "the highest possible note is g'''''\n...emplate; name: t; {/voicingStrategy: s/ I1}] [type: accomp; "
+                "{C}]\n" +
+                    std::string(43, ' ') + "^~~~~\n"),
         voicing("a stale chord", "kept = kept or chord kept:has7() return {}", "invalid cast for ALuaObject", "C | G"),
         voicing("the wrong object", "chord.has7(pitches)", "invalid cast for ALuaObject"),
         voicing("no object", "chord.has7()", "invalid cast for ALuaObject"),

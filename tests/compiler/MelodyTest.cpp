@@ -162,6 +162,9 @@ TEST(Melody, ErrorsSayWhatAndWhere) {
         {"a note out of range, inside a group", "[{\n(c a''''')1 }]",
          "[error] in file ./a.sheet:2\ninvalid note value, the highest possible note is g'''''\n(c a''''')1 }]\n   "
          "^~~~~\n"},
+        {"a degree below every note",
+         R"(using "std.chords"; [type: template; name: t; {Ib,,,,,1}] [type: accomp; {C}])",
+         "invalid note value, the lowest possible note is c,,,,,\n"},
         {"on a long line, only around the place",
          voice(repeated("c4 d e f | ", 20) + "a'''''1 | " + repeated("c4 d e f | ", 20)),
          "... e f | c4 d e f | c4 d e f | c4 d e f | a'''''1 | c4 d e f | c4 d e f | c4 d e f | c4 d e f | c4 d "

@@ -181,6 +181,7 @@ TEST_F(Studio, StopsDuringARecompilation) {
         {"while true do end", SIGTERM},
         {"while true do end", 0},
         {"os.execute('sleep 0.5') function perform(e) return e end", 0},
+        {"os.execute('sleep 0.5') function perform(e) return e end", SIGINT},
     };
     for (const auto& [script, signal] : cases) {
         folder.write("slow.lua", "io.stderr:write('compiling') " + script);

@@ -63,7 +63,8 @@ std::unique_ptr<IContext> MidiContext::createNewContext() const {
 
 Byte MidiContext::toMidiPitch(const documentModel::PitchDef& pitch) {
     const int key = middleC + pitch.semitonesFromMiddleC();
-    com::require<Exception>(key >= 0 && key <= maxDataByte, "invalid note value, the highest possible note is g'''''");
+    com::require<Exception>(key >= 0, "invalid note value, the lowest possible note is c,,,,,");
+    com::require<Exception>(key <= maxDataByte, "invalid note value, the highest possible note is g'''''");
     return static_cast<Byte>(key);
 }
 

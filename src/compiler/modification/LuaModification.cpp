@@ -5,13 +5,12 @@
 #include "diagnostics/Exception.h"
 #include "lua/Tables.h"
 
-#include <cmath>
-
 namespace compiler {
 namespace {
 
 using com::toQuarters;
 using com::toTicks;
+using lua::finiteNumber;
 using namespace documentModel;
 
 std::string_view typeName(const Event& event) {
@@ -22,15 +21,6 @@ std::string_view typeName(const Event& event) {
         return "note";
     }
     return event.type == Event::PitchBend ? "pitchBend" : "unknown";
-}
-
-/// A number that the script returns, which must be finite: no note could sound at it or for it.
-double finiteNumber(lua::Stack stack, const char* key) {
-    const double number = stack.number(key);
-    if (!std::isfinite(number)) {
-        throw Exception("the " + std::string(key) + " that the script returns is not a finite number");
-    }
-    return number;
 }
 
 /// An event as a script sees it. All its numbers are floats, and its times are in quarters.

@@ -49,6 +49,7 @@ private:
         return 1;
     }
 
+    /// Nil for a degree that the chord lacks.
     static int isDegreeAdjunct(lua::Stack stack) {
         for (const DegreeDef& tone : getObject<LuaChord>(stack, -2).chordDef_.intervals) {
             if (tone.degree == stack.integer()) {
@@ -56,7 +57,8 @@ private:
                 return 1;
             }
         }
-        return 0;
+        stack.pushNil();
+        return 1;
     }
 
     Event::ChordElements elements_;
