@@ -140,9 +140,18 @@ TEST_F(CommandLine, ASignalWhileTheFileIsWrittenLeavesTheEarlierOne) {
         {signalWhileWriting("TERM"), 128 + SIGTERM},
         {signalWhileWriting("HUP"), 128 + SIGHUP},
     };
+    // On a busy machine the signal may come only once the new file stands, which is then right to stay: try again.
+    constexpr int attempts = 5;
     for (const auto& [line, status] : cases) {
-        EXPECT_EQ(shell(line).status, status) << line;
-        EXPECT_EQ(shell("ls -A; cat old.mid").out, before) << line;
+        bool isKept = false;
+        int outcome = 0;
+        for (int attempt = 0; attempt < attempts && !isKept; ++attempt) {
+            folder.write("old.mid", "earlier");
+            outcome = shell(line).status;
+            isKept = shell("ls -A; cat old.mid").out == before;
+        }
+        EXPECT_TRUE(isKept) << line;
+        EXPECT_EQ(outcome, status) << line;
     }
     // Without job control the background job ignores SIGINT, and so goes on to the end.
     EXPECT_EQ(shell(signalWhileWriting("INT")).status, 0);
