@@ -96,8 +96,16 @@ void checkBounds(Document& document, const std::string& name, const std::string&
     if (++document.usingCount > maxUsingCount) {
         throw compiler::Exception("more than " + std::to_string(maxUsingCount) + " documents are used: " + name);
     }
+    std::error_code failure;
+    const auto status = std::filesystem::status(path, failure);
+    if (failure) { // Say, a symbolic link that leads round in a circle.
+        throw compiler::Exception("could not read " + name + ": " + failure.message());
+    }
+    if (is_directory(status)) {
+        throw compiler::Exception("a folder, not a file: " + name);
+    }
     // Even to open a pipe or a device can take for ever.
-    if (std::error_code unknown; std::filesystem::is_other(path, unknown)) {
+    if (is_other(status)) {
         throw compiler::Exception("not a regular file: " + name);
     }
 }

@@ -39,8 +39,42 @@ TEST_F(CommandLine, AnswersWithTheRightStatusOnTheRightStream) {
         {"$0 --version", 0, "[0-9.]+@[0-9a-z]+\n", ""},
         {"$0", 255, "", "\\[error] missing input file\n"},
         {"$0 --mode json", 255, "\\{\"errorMessage\":\"missing input file\"}\n", ""},
-        {"$0 none.sheet", 255, "", "\\[error] src/com/Ostinova.cpp\\([0-9]+\\): resource not found: /.*/none.sheet\n"},
-        {"ln -s /dev/zero z.sheet; $0 z.sheet", 255, "", ".*resource is larger than 128 MiB: /.*/z.sheet\n"},
+        {"$0 none.sheet", 255, "", "\\[error] no such file: none.sheet\n"},
+        {"$0 none.sheet --mode json", 255, "\\{\"errorMessage\":\"no such file: none.sheet\"}\n", ""},
+        {"$0 songs", 255, "", "\\[error] a folder, not a file: songs\n"},
+        {"ln -s /dev/zero z.sheet; $0 z.sheet", 255, "", "\\[error] larger than 128 MiB: z.sheet\n"},
+        {"ln -s l.sheet l.sheet; $0 l.sheet", 255, "",
+         "\\[error] could not read l.sheet: Too many levels of symbolic links\n"},
+        {"mkdir d.chords; echo 'using \"d.chords\";' >u.sheet; $0 u.sheet", 255, "",
+         "\\[error] in file /.*/u.sheet\na folder, not a file: d.chords\n\n"},
+        {"ln -s l.chords l.chords; echo 'using \"l.chords\";' >u.sheet; $0 u.sheet --mode json", 255,
+         "\\{\"errorMessage\":\"could not read l.chords: Too many levels of symbolic links\"}\n", ""},
+        // Each place once, in the order searched: the program's two, the sheet's folder and the working directory.
+        {"echo 'using \"none.chords\";' >songs/u.sheet; mkdir other; cd other; $0 ../songs/u.sheet", 255, "",
+         "\\[error\\] in file /.*/songs/u.sheet\ncould not find none.chords\nsearched here:\n/[^\n]*/bin\n/[^\n]*\n"
+         "/[^\n]*/songs\n/[^\n]*/other\n\n"},
+        {"echo 'using \"none.chords\";' >songs/u.sheet; cd songs; $0 u.sheet --mode json", 255,
+         "\\{\"errorMessage\":\"could not find none.chords\\\\nsearched "
+         "here:\\\\n/[^\n]*/bin\\\\n/[^\n]*\\\\n/[^\n]*/songs\"}\n",
+         ""},
+        {"yes '[{c1}]' | head -n 65536 >t.sheet; $0 t.sheet", 255, "",
+         "\\[error] in file /.*/t.sheet:65536\na midi file holds at most 65535 tracks\n.*"},
+        {"yes '[{c1}]' | head -n 65536 >t.sheet; $0 t.sheet --mode json", 255,
+         "\\{\"sourceId\":[0-9]+,\"positionBegin\":458746,\"sourceFile\":\"/.*/t.sheet\",\"errorMessage\":\"a midi "
+         "file holds at most 65535 tracks\"}\n",
+         ""},
+        // Two hundred times as many notes as are written, and the jump is what makes them too many.
+        {"{ printf '[ { /mark: m/ '; yes c64 | head -n 84000 | tr '\\n' ' '; printf '| /jump: m _repeat=199/ } ]'; } "
+         ">e.sheet; "
+         "$0 e.sheet",
+         255, "", "\\[error] in file /.*/e.sheet:1\nthe piece has more than 16777216 events\n.*"},
+        {"{ printf '[ { /mark: m/ '; yes c64 | head -n 84000 | tr '\\n' ' '; printf '| /jump: m _repeat=199/ } ]'; } "
+         ">e.sheet; "
+         "$0 e.sheet --mode json",
+         255,
+         "\\{\"sourceId\":[0-9]+,\"positionBegin\":336016,\"sourceFile\":\"/.*/e.sheet\",\"errorMessage\":\"the piece "
+         "has more than 16777216 events\"}\n",
+         ""},
         {"echo 'using \"none.chords\";' >u.sheet; $0 u.sheet", 255, "",
          "\\[error\\] in file /.*/u.sheet\ncould not find none.chords\nsearched here:\n.*"},
         {"ln -s /dev/zero z.chords; echo 'using \"z.chords\";' | $0 /dev/stdin", 255, "",

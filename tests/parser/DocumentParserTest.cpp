@@ -131,7 +131,8 @@ TEST(DocumentParser, SaysInWhichDocumentTheErrorIs) {
           {"d.pitchmap", ""}},
          "in file ./c.template\nmore than 1000 documents are used: d.pitchmap\n"},
         {{{"a.sheet", R"(using "b.txt";)"}}, "in file ./a.sheet\nunsupported file type: b.txt\n"},
-        {{{"a.sheet", R"(using "b.chords";)"}, {"b.chords/inside", ""}}, "): resource is a folder: ./b.chords"},
+        {{{"a.sheet", R"(using "b.chords";)"}, {"b.chords/inside", ""}},
+         "in file ./a.sheet\na folder, not a file: b.chords\n"},
     };
     for (const auto& [files, expected] : cases) {
         const test::Folder folder(files);
