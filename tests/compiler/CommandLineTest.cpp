@@ -57,6 +57,18 @@ TEST_F(CommandLine, AnswersWithTheRightStatusOnTheRightStream) {
          "\\{\"errorMessage\":\"could not find none.chords\\\\nsearched "
          "here:\\\\n/[^\n]*/bin\\\\n/[^\n]*\\\\n/[^\n]*/songs\"}\n",
          ""},
+        {"{ printf '[ { '; printf '(%.0s' {1..201}; printf c; printf ')%.0s' {1..201}; printf ' } ]'; } >g.sheet; $0 "
+         "g.sheet",
+         255, "", "\\[error] in file /.*/g.sheet:1\ngroups nest at most 200 deep\n.*"},
+        {"{ printf '[ { '; printf '(%.0s' {1..201}; printf c; printf ')%.0s' {1..201}; printf ' } ]'; } >g.sheet; "
+         "$0 g.sheet --mode json",
+         255,
+         "\\{\"sourceId\":[0-9]+,\"positionBegin\":204,\"sourceFile\":\"/.*/g.sheet\",\"errorMessage\":\"groups nest "
+         "at most 200 deep\"}\n",
+         ""},
+        {"{ printf '[ { '; printf '(%.0s' {1..200}; printf c1; printf ')%.0s' {1..200}; printf ' } ]'; } >g.sheet; $0 "
+         "g.sheet",
+         0, "", ""},
         {"yes '[{c1}]' | head -n 65536 >t.sheet; $0 t.sheet", 255, "",
          "\\[error] in file /.*/t.sheet:65536\na midi file holds at most 65535 tracks\n.*"},
         {"yes '[{c1}]' | head -n 65536 >t.sheet; $0 t.sheet --mode json", 255,
