@@ -165,6 +165,28 @@ TEST_F(CommandLine, AFailureIsReportedAndLeavesEverythingAsItWas) {
     }
 }
 
+TEST_F(CommandLine, NeverWritesOverADocumentThatItReads) {
+    const std::string documents = "cat songs/a.sheet talks.sheet s.lua; ls -A songs; echo .ostinova-*";
+    const std::string before = shell(documents).out;
+    const std::string sheet = "\\[error] the output is the sheet itself: ";
+    const std::string used = "\\[error] the output is a document that the sheet uses: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"$0 songs/a.sheet --output songs/a.sheet", sheet + "songs/a.sheet\n"},
+        {"cd songs; $0 ../songs/a.sheet --output ./a.sheet", sheet + "./a.sheet\n"},
+        {"ln -s songs/a.sheet link; $0 songs/a.sheet --output link", sheet + "link\n"},
+        {"ln songs/a.sheet hard; $0 hard --output songs/a.sheet", sheet + "songs/a.sheet\n"},
+        {"$0 talks.sheet --output talks.sheet", sheet + "talks.sheet\n"},
+        {"$0 talks.sheet --output s.lua", used + "s.lua\n"},
+        {"ln -s . here; $0 talks.sheet --output here/s.lua", used + "here/s.lua\n"},
+    };
+    for (const auto& [line, error] : cases) {
+        const Outcome outcome = shell(line);
+        EXPECT_EQ(outcome.status, 255) << line;
+        EXPECT_THAT(outcome.err, MatchesRegex(error)) << line;
+        EXPECT_EQ(shell(documents).out, before) << line;
+    }
+}
+
 TEST_F(CommandLine, ASignalWhileTheFileIsWrittenLeavesTheEarlierOne) {
     // Some megabytes, so that writing them takes long enough to be caught at it.
     std::string notes;
