@@ -46,15 +46,18 @@ TEST_F(CommandLine, AnswersWithTheRightStatusOnTheRightStream) {
         {"ln -s l.sheet l.sheet; $0 l.sheet", 255, "",
          "\\[error] could not read l.sheet: Too many levels of symbolic links\n"},
         {"mkdir d.chords; echo 'using \"d.chords\";' >u.sheet; $0 u.sheet", 255, "",
-         "\\[error] in file /.*/u.sheet\na folder, not a file: d.chords\n\n"},
+         "\\[error] in file /.*/u.sheet:1\na folder, not a file: d.chords\nusing \"d.chords\";\n      \\^~~~~\n"},
         {"ln -s l.chords l.chords; echo 'using \"l.chords\";' >u.sheet; $0 u.sheet --mode json", 255,
-         "\\{\"errorMessage\":\"could not read l.chords: Too many levels of symbolic links\"}\n", ""},
+         "\\{\"sourceId\":[0-9]+,\"positionBegin\":6,\"sourceFile\":\"/.*/u.sheet\",\"errorMessage\":\"could not read "
+         "l.chords: Too many levels of symbolic links\"}\n",
+         ""},
         // Each place once, in the order searched: the program's two, the sheet's folder and the working directory.
         {"echo 'using \"none.chords\";' >songs/u.sheet; mkdir other; cd other; $0 ../songs/u.sheet", 255, "",
-         "\\[error\\] in file /.*/songs/u.sheet\ncould not find none.chords\nsearched here:\n/[^\n]*/bin\n/[^\n]*\n"
-         "/[^\n]*/songs\n/[^\n]*/other\n\n"},
+         "\\[error\\] in file /.*/songs/u.sheet:1\ncould not find none.chords\nsearched here:\n/[^\n]*/bin\n/[^\n]*\n"
+         "/[^\n]*/songs\n/[^\n]*/other\nusing \"none.chords\";\n.*"},
         {"echo 'using \"none.chords\";' >songs/u.sheet; cd songs; $0 u.sheet --mode json", 255,
-         "\\{\"errorMessage\":\"could not find none.chords\\\\nsearched "
+         "\\{\"sourceId\":[0-9]+,\"positionBegin\":6,\"sourceFile\":\"/.*/songs/u.sheet\",\"errorMessage\":\"could not "
+         "find none.chords\\\\nsearched "
          "here:\\\\n/[^\n]*/bin\\\\n/[^\n]*\\\\n/[^\n]*/songs\"}\n",
          ""},
         {"{ printf '[ { '; printf '(%.0s' {1..201}; printf c; printf ')%.0s' {1..201}; printf ' } ]'; } >g.sheet; $0 "
@@ -88,11 +91,11 @@ TEST_F(CommandLine, AnswersWithTheRightStatusOnTheRightStream) {
          "has more than 16777216 events\"}\n",
          ""},
         {"echo 'using \"none.chords\";' >u.sheet; $0 u.sheet", 255, "",
-         "\\[error\\] in file /.*/u.sheet\ncould not find none.chords\nsearched here:\n.*"},
+         "\\[error\\] in file /.*/u.sheet:1\ncould not find none.chords\nsearched here:\n.*"},
         {"ln -s /dev/zero z.chords; echo 'using \"z.chords\";' | $0 /dev/stdin", 255, "",
-         "\\[error\\] in file /dev/stdin\nnot a regular file: z.chords\n\n"},
+         "\\[error\\] in file /dev/stdin\nnot a regular file: z.chords\n"},
         {"mkfifo f.lua; echo 'using \"f.lua\";' | $0 /dev/stdin", 255, "",
-         "\\[error\\] in file /dev/stdin\nnot a regular file: f.lua\n\n"},
+         "\\[error\\] in file /dev/stdin\nnot a regular file: f.lua\n"},
         {"printf 'tempo: 100;\\n[ { c4 d e' | $0 /dev/stdin", 255, "",
          "\\[error\\] in file /dev/stdin\nsyntax error\n"},
         {"echo '[{ c2 | }]' | $0 /dev/stdin --output /dev/null", 0, "",
