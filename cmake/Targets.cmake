@@ -8,8 +8,6 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND CMAKE_CXX_COMPILER_VERSION VERSION_LES
     add_compile_options(-Wno-restrict) # GCC 12 sees overlaps in std::string that are not there (its bug 105329).
 endif()
 add_compile_options(-fno-math-errno)
-# Exceptions record their throw site relative to the repository.
-add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 if(OSTINOVA_SANITIZERS)
     add_compile_options(-fsanitize=${OSTINOVA_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)

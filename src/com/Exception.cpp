@@ -4,10 +4,10 @@
 
 namespace com {
 
-Exception::Exception(std::string message, ThrowSite site) : message_(std::move(message)), site_(site) {}
+Exception::Exception(std::string message) : message_(std::move(message)) {}
 
 std::string Exception::toString() const {
-    return std::string(site_.file) + "(" + std::to_string(site_.line) + "): " + message_;
+    return message_;
 }
 
 } // namespace com

@@ -3,10 +3,9 @@
 #include "com/Lookup.h"
 #include "com/midi/Midi.h"
 
-#include <boost/algorithm/string/join.hpp>
-
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -26,13 +25,28 @@ fs::file_status statusOf(const fs::path& path) {
     return fs::status(path, ignored);
 }
 
+/// Whether there is something at the path, even a link that leads round in a circle: reading it then says why it
+/// fails.
+bool isThere(const fs::path& path) {
+    std::error_code unreadable;
+    return fs::status(path, unreadable).type() != fs::file_type::not_found;
+}
+
 bool beginsAtRoot(const std::string& path) {
     const auto first = path.find_first_not_of(" \t\n\r\v\f");
     return first != std::string::npos && path[first] == '/';
 }
 
-[[noreturn]] void throwUnreadable(const std::string& path, ThrowSite site = ThrowSite()) {
-    throw Exception("could not read resource: " + Ostinova::absolutePath(path), site);
+[[noreturn]] void throwUnreadable(const std::string& path, std::error_code reason) {
+    throw Exception("could not read " + path + ": " + reason.message());
+}
+
+/// The complete path of the folder, the way the user may follow it from anywhere.
+std::string describeFolder(const std::string& folder) {
+    const auto complete = fs::current_path() / folder / "";
+    std::error_code failure;
+    const auto real = fs::weakly_canonical(complete, failure);
+    return ((failure ? complete.lexically_normal() : real) / "").parent_path();
 }
 
 } // namespace
@@ -68,21 +82,30 @@ void Ostinova::forgetDocuments() {
 }
 
 void Ostinova::addSearchPath(const std::string& path) {
-    searchPaths_.push_back(is_directory(statusOf(path)) ? path : fs::path(path).parent_path().string());
+    std::string folder = is_directory(statusOf(path)) ? path : fs::path(path).parent_path().string();
+    // A folder that is already there would find nothing new, since the first match wins.
+    const auto isSame = [&](const std::string& known) { return describeFolder(known) == describeFolder(folder); };
+    if (std::ranges::none_of(searchPaths_, isSame)) {
+        searchPaths_.push_back(std::move(folder));
+    }
 }
 
 std::string Ostinova::resolvePath(const std::string& path) const {
     const bool isRooted = beginsAtRoot(path);
-    if (isRooted && exists(statusOf(path))) {
+    if (isRooted && isThere(path)) {
         return path;
     }
     const fs::path wanted = isRooted ? "." + path : path;
+    std::string searched;
     for (const auto& folder : searchPaths_) {
-        if (const auto candidate = folder / wanted; exists(statusOf(candidate))) {
-            return fs::canonical(candidate);
+        if (const auto candidate = folder / wanted; isThere(candidate)) {
+            std::error_code unfollowable;
+            const auto found = fs::canonical(candidate, unfollowable);
+            return unfollowable ? absolutePath(candidate) : found.string();
         }
+        searched += "\n" + describeFolder(folder);
     }
-    throw Exception("could not find " + path + "\nsearched here:\n" + boost::algorithm::join(searchPaths_, "\n"));
+    throw Exception("could not find " + path + "\nsearched here:" + searched);
 }
 
 std::string Ostinova::absolutePath(const std::string& path) {
@@ -100,16 +123,20 @@ std::unique_ptr<std::istream> Ostinova::openResource(const std::string& path) {
     if (path.empty()) {
         throw Exception("tried to load an empty path");
     }
-    const auto status = statusOf(path);
+    std::error_code failure;
+    const auto status = fs::status(path, failure);
     if (status.type() == fs::file_type::not_found) {
-        throw Exception("resource not found: " + absolutePath(path));
+        throw Exception("no such file: " + path);
+    }
+    if (failure) {
+        throwUnreadable(path, failure);
     }
     if (is_directory(status)) {
-        throw Exception("resource is a folder: " + absolutePath(path));
+        throw Exception("a folder, not a file: " + path);
     }
     auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
     if (!*stream) {
-        throwUnreadable(path);
+        throwUnreadable(path, std::error_code(errno, std::generic_category()));
     }
     return stream;
 }
@@ -122,13 +149,12 @@ std::string Ostinova::readResource(const std::string& path) {
     while (*stream) {
         stream->read(chunk.data(), chunk.size());
         if (std::ssize(content) + stream->gcount() > maxResourceSize) {
-            throw Exception("resource is larger than " + std::to_string(maxResourceMebibytes) +
-                            " MiB: " + absolutePath(path));
+            throw Exception("larger than " + std::to_string(maxResourceMebibytes) + " MiB: " + path);
         }
         content.append(chunk.data(), stream->gcount());
     }
     if (stream->bad()) {
-        throwUnreadable(path);
+        throwUnreadable(path, std::error_code(errno, std::generic_category()));
     }
     if (content.starts_with(byteOrderMark)) {
         content.replace(0, byteOrderMark.size(), byteOrderMark.size(), ' ');

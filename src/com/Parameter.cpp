@@ -11,7 +11,7 @@ namespace com {
 template <class T>
 T Parameter::value() const {
     if (strValue.empty()) {
-        throw Exception("missing value for: " + name, noThrowSite);
+        throw Exception("missing value for: " + name);
     }
     if constexpr (std::is_same_v<T, std::string>) {
         return strValue;

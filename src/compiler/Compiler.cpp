@@ -90,7 +90,7 @@ void Compiler::renderSheetTracks(std::vector<Track>& tracks) {
         if (getTrackKind(track) != TrackKind::Ordinary) {
             continue;
         }
-        const int trackId = context_.createTrack();
+        const int trackId = blaming(track, [&] { return context_.createTrack(); });
         context_.setTrack(trackId);
         eventRenderer_.renderConfigEvents(withoutTempoLines(track.trackConfigs));
         // An instrument that a voice changes to is that voice's: the next one starts again on the track's own.

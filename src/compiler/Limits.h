@@ -11,13 +11,13 @@ namespace compiler {
 inline constexpr std::size_t maxEventCount = 1 << 24;
 
 /// Out of line, like com::raise.
-[[noreturn, gnu::noinline, gnu::cold]] inline void throwTooManyEvents(com::ThrowSite site) {
-    throw Exception("the piece has more than " + std::to_string(maxEventCount) + " events", site);
+[[noreturn, gnu::noinline, gnu::cold]] inline void throwTooManyEvents() {
+    throw Exception("the piece has more than " + std::to_string(maxEventCount) + " events");
 }
 
-inline void checkEventCount(std::size_t count, com::ThrowSite site = com::ThrowSite()) {
+inline void checkEventCount(std::size_t count) {
     if (count > maxEventCount) {
-        throwTooManyEvents(site);
+        throwTooManyEvents();
     }
 }
 

@@ -45,7 +45,7 @@ void SheetEventRenderer::countStep() {
 }
 
 void SheetEventRenderer::renderEvent(const Event& event) {
-    countStep();
+    blaming(event, [this] { countStep(); });
     context_.getCompilerVisitor().visitSheetEvent(context_, event);
     currentSource_.setSourceInfo(event);
     if (event.type == Event::Group) {

@@ -26,6 +26,16 @@ MarkerTable registerMarkers(const Route& route) {
     return markers;
 }
 
+const ASheetObjectWithSourceInfo& placeOf(const Route::value_type& item) {
+    if (const auto* event = std::get_if<const Event*>(&item)) {
+        return **event;
+    }
+    if (const auto* marker = std::get_if<Marker>(&item)) {
+        return marker->source;
+    }
+    return std::get<JumpInfo>(item).source;
+}
+
 std::size_t targetOf(const JumpInfo& jump, const MarkerTable& markers) {
     if (jump.repeat >= maxRepeats) {
         throw Exception("max repeat size exceeded = " + std::to_string(maxRepeats) + " repeats", jump.source);
@@ -63,14 +73,20 @@ bool arriveAt(JumpInfo& jump, bool isForward) {
 std::vector<const Event*> processJumps(Route route, std::size_t& eventCount) {
     const MarkerTable markers = registerMarkers(route);
     std::vector<const Event*> played;
+    const ASheetObjectWithSourceInfo* lastJump = nullptr; // What made the piece too long, if anything did.
     for (std::size_t index = 0; index < route.size(); ++index) {
-        checkEventCount(++eventCount);
+        if (++eventCount > maxEventCount) {
+            blaming(lastJump ? *lastJump : placeOf(route[index]), throwTooManyEvents);
+        }
         if (const auto* event = std::get_if<const Event*>(&route[index])) {
             played.push_back(*event);
         } else if (auto* jump = std::get_if<JumpInfo>(&route[index])) {
             jump->read();
             const std::size_t target = targetOf(*jump, markers);
-            index = arriveAt(*jump, target > index) ? target : index;
+            if (arriveAt(*jump, target > index)) {
+                index = target;
+                lastJump = &jump->source;
+            }
         }
     }
     return played;

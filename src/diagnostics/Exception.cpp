@@ -17,10 +17,9 @@ using DocumentInfo = boost::error_info<struct tag_sheet_document, documentModel:
 using SourceFileInfo = boost::error_info<struct tag_error_source_file, std::string>;
 
 // NOLINTNEXTLINE(bugprone-throw-keyword-missing): it takes the base for a temporary.
-Exception::Exception(std::string message, com::ThrowSite site) : com::Exception(std::move(message), site) {}
+Exception::Exception(std::string message) : com::Exception(std::move(message)) {}
 
-Exception::Exception(std::string message, const ASheetObjectWithSourceInfo& culprit, com::ThrowSite site)
-    : Exception(std::move(message), site) {
+Exception::Exception(std::string message, const ASheetObjectWithSourceInfo& culprit) : Exception(std::move(message)) {
     attach(*this, culprit);
 }
 
@@ -63,7 +62,7 @@ void attachSourceFile(com::Exception& error, const std::string& path) {
 }
 
 void throwSyntaxError(int position, documentModel::SourceId sourceId) {
-    throw Exception("syntax error", {sourceId, position}, com::noThrowSite);
+    throw Exception("syntax error", {sourceId, position});
 }
 
 } // namespace compiler

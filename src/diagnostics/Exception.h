@@ -14,11 +14,10 @@ namespace compiler {
 /// An error in the user's documents. It shows the place, as far as the callers that it passed have attached one.
 class Exception : public com::Exception {
 public:
-    explicit Exception(std::string message, com::ThrowSite site = com::ThrowSite());
-    Exception(std::string message, const documentModel::ASheetObjectWithSourceInfo& culprit,
-              com::ThrowSite site = com::ThrowSite());
+    explicit Exception(std::string message);
+    Exception(std::string message, const documentModel::ASheetObjectWithSourceInfo& culprit);
 
-    /// The source line with a caret; failing that the file, and failing that the throw site.
+    /// The source line with a caret; failing that the file, and failing that the message alone.
     std::string toString() const override;
 
     /// Null when no object is attached.
@@ -34,14 +33,24 @@ void attach(com::Exception& error, const std::shared_ptr<documentModel::Document
 /// Names the side document that was being loaded, unless one that it uses has been named already.
 void attachSourceFile(com::Exception& error, const std::string& path);
 
+/// An error from below the compiler, as one of this kind, which can show the place.
+template <class Subject>
+Exception placedAt(const com::Exception& error, const Subject& subject) {
+    Exception placed(error.what());
+    attach(placed, subject);
+    return placed;
+}
+
 /// Runs the action, and attaches the object or document to any error of ours that leaves it.
 template <class Subject, class Action>
 decltype(auto) blaming(const Subject& subject, const Action& action) {
     try {
         return action();
-    } catch (com::Exception& error) {
+    } catch (Exception& error) {
         attach(error, subject);
         throw;
+    } catch (const com::Exception& error) {
+        throw placedAt(error, subject);
     }
 }
 

@@ -43,7 +43,7 @@ struct PitchmapGrammar : PitchGrammarBase {
     std::ostringstream message;
     message << "an error occured around line: " << std::string_view(failure.first, failure.last)
             << " :: " << failure.what_;
-    throw compiler::Exception(message.str(), com::noThrowSite);
+    throw compiler::Exception(message.str());
 }
 
 template <class Grammar, class Definition>

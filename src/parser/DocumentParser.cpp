@@ -96,22 +96,35 @@ void checkBounds(Document& document, const std::string& name, const std::string&
     if (++document.usingCount > maxUsingCount) {
         throw compiler::Exception("more than " + std::to_string(maxUsingCount) + " documents are used: " + name);
     }
+    std::error_code failure;
+    const auto status = std::filesystem::status(path, failure);
+    if (failure) { // Say, a symbolic link that leads round in a circle.
+        throw compiler::Exception("could not read " + name + ": " + failure.message());
+    }
+    if (is_directory(status)) {
+        throw compiler::Exception("a folder, not a file: " + name);
+    }
     // Even to open a pipe or a device can take for ever.
-    if (std::error_code unknown; std::filesystem::is_other(path, unknown)) {
+    if (is_other(status)) {
         throw compiler::Exception("not a regular file: " + name);
     }
 }
 
-/// The error, as one in the document at the path.
-compiler::Exception inDocument(const com::Exception& error, const std::string& path) {
+/// The error, at the using line when its place is known, or else in the document at the path.
+compiler::Exception atUsing(const com::Exception& error, const ASheetObjectWithSourceInfo* place,
+                            const std::string& path) {
     compiler::Exception named(error.what());
-    compiler::attachSourceFile(named, path);
+    if (place) {
+        compiler::attach(named, *place);
+    } else {
+        compiler::attachSourceFile(named, path);
+    }
     return named;
 }
 
-/// The kind and the path of the document that a using line names. A using line has no place of its own, so its
-/// error names the document that it is written in.
-std::pair<const DocumentKind*, std::string> findUsed(Document& document, const std::string& name, User user,
+/// The kind and the path of the document that a using line names.
+std::pair<const DocumentKind*, std::string> findUsed(Document& document, const std::string& name,
+                                                     const ASheetObjectWithSourceInfo* place, User user,
                                                      const std::string& userPath) {
     try {
         const DocumentKind& kind = kindOf(name, user);
@@ -120,13 +133,15 @@ std::pair<const DocumentKind*, std::string> findUsed(Document& document, const s
         checkBounds(document, name, path);
         return {&kind, std::move(path)};
     } catch (const com::Exception& error) {
-        throw inDocument(error, userPath.empty() ? document.path : userPath);
+        throw atUsing(error, place, userPath.empty() ? document.path : userPath);
     }
 }
 
 void processUsings(Document& document, const DocumentUsing& documentUsing, User user, const std::string& userPath) {
-    for (const std::string& name : documentUsing.usings) {
-        const auto [kind, path] = findUsed(document, name, user, userPath);
+    for (std::size_t index = 0; index < documentUsing.usings.size(); ++index) {
+        const std::string& name = documentUsing.usings[index];
+        const auto* place = index < documentUsing.places.size() ? &documentUsing.places[index] : nullptr;
+        const auto [kind, path] = findUsed(document, name, place, user, userPath);
         try {
             kind->load(document, path, document.addSource(path));
         } catch (compiler::Exception& error) {

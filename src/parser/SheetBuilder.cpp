@@ -1,5 +1,7 @@
 #include "parser/SheetBuilder.h"
 
+#include "diagnostics/Exception.h"
+
 namespace parser {
 namespace {
 
@@ -25,7 +27,8 @@ void SheetBuilder::beginVoice(const char* position) {
 
 void SheetBuilder::beginGroup(const char* position) {
     if (openGroups_.size() == maxGroupDepth) {
-        text_.onSheetParseError(position);
+        throw compiler::Exception("groups nest at most " + std::to_string(maxGroupDepth) + " deep",
+                                  text_.placeOf(position));
     }
     openGroups_.emplace_back();
 }

@@ -15,6 +15,7 @@ public:
 
     documentModel::SheetDef takeSheet() { return std::move(sheet_); }
 
+    void placeUsing(const char* position) { sheet_.documentUsing.places.push_back(text_.placeOf(position)); }
     void addUsing(const std::string& name) { sheet_.documentUsing.usings.push_back(name); }
 
     void beginConfigLine(const char* position) { line_ = {text_.placeOf(position)}; }

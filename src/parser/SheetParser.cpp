@@ -53,7 +53,7 @@ struct ConfigGrammar : PitchGrammarBase {
         argument = (argumentName | attr(std::string())) >> argumentValue;
         arguments = +argument;
 
-        usingLine = lit("using") > quotedString[b.with<&B::addUsing>()] > ';';
+        usingLine = lit("using") > b.here<&B::placeUsing>() > quotedString[b.with<&B::addUsing>()] > ';';
         configLine = b.here<&B::beginConfigLine>() >> name[b.with<&B::nameConfigLine>()] >> ':' >>
                      arguments[b.with<&B::finishConfigLine, Arguments>()];
         head = *usingLine >> *(configLine > ';');

@@ -26,9 +26,8 @@ TEST(ConsoleLogger, WritesTheLinesFromItsLevelUpAndBuildsNoOthers) {
     }
 }
 
-TEST(Exception, NamesItsThrowSiteRelativeToTheRepository) {
-    EXPECT_EQ(Exception("oh").toString(), "tests/com/LoggerTest.cpp(" + std::to_string(__LINE__) + "): oh");
-    EXPECT_EQ(Exception("oh", noThrowSite).toString(), "(-1): oh");
+TEST(Exception, ShowsTheUserItsMessageAndNotOurSource) {
+    EXPECT_EQ(Exception("oh").toString(), "oh");
 }
 
 } // namespace

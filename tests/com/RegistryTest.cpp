@@ -29,6 +29,7 @@ TEST(Registry, ResolvesAgainstTheSearchPathsInOrder) {
     Ostinova registry;
     registry.addSearchPath(folder / "one");
     registry.addSearchPath(folder / "two/both");
+    registry.addSearchPath(folder / "two/sub/../");
 
     EXPECT_EQ(registry.resolvePath("both"), folder / "one/both");
     EXPECT_EQ(registry.resolvePath("sub/../both"), folder / "two/both");
@@ -42,11 +43,11 @@ TEST(Registry, NamesTheResourceThatItCannotRead) {
     const test::Folder folder;
     const std::pair<std::string, std::string> cases[] = {
         {"", "tried to load an empty path"},
-        {folder / "none", "resource not found: " + folder / "none"},
-        {folder.path(), "resource is a folder: " + folder.path()},
+        {folder / "none", "no such file: " + folder / "none"},
+        {folder.path(), "a folder, not a file: " + folder.path()},
         // Not even the superuser can read these: one fails to open, the other at its first byte.
-        {"/proc/sys/vm/drop_caches", "could not read resource: /proc/sys/vm/drop_caches"},
-        {"/proc/self/mem", "could not read resource: /proc/self/mem"},
+        {"/proc/sys/vm/drop_caches", "could not read /proc/sys/vm/drop_caches: Permission denied"},
+        {"/proc/self/mem", "could not read /proc/self/mem: Input/output error"},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(errorOf([&] { Ostinova::readResource(row.first); }), row.second);

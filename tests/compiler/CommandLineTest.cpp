@@ -39,14 +39,63 @@ TEST_F(CommandLine, AnswersWithTheRightStatusOnTheRightStream) {
         {"$0 --version", 0, "[0-9.]+@[0-9a-z]+\n", ""},
         {"$0", 255, "", "\\[error] missing input file\n"},
         {"$0 --mode json", 255, "\\{\"errorMessage\":\"missing input file\"}\n", ""},
-        {"$0 none.sheet", 255, "", "\\[error] src/com/Ostinova.cpp\\([0-9]+\\): resource not found: /.*/none.sheet\n"},
-        {"ln -s /dev/zero z.sheet; $0 z.sheet", 255, "", ".*resource is larger than 128 MiB: /.*/z.sheet\n"},
+        {"$0 none.sheet", 255, "", "\\[error] no such file: none.sheet\n"},
+        {"$0 none.sheet --mode json", 255, "\\{\"errorMessage\":\"no such file: none.sheet\"}\n", ""},
+        {"$0 songs", 255, "", "\\[error] a folder, not a file: songs\n"},
+        {"ln -s /dev/zero z.sheet; $0 z.sheet", 255, "", "\\[error] larger than 128 MiB: z.sheet\n"},
+        {"ln -s l.sheet l.sheet; $0 l.sheet", 255, "",
+         "\\[error] could not read l.sheet: Too many levels of symbolic links\n"},
+        {"mkdir d.chords; echo 'using \"d.chords\";' >u.sheet; $0 u.sheet", 255, "",
+         "\\[error] in file /.*/u.sheet:1\na folder, not a file: d.chords\nusing \"d.chords\";\n      \\^~~~~\n"},
+        {"ln -s l.chords l.chords; echo 'using \"l.chords\";' >u.sheet; $0 u.sheet --mode json", 255,
+         "\\{\"sourceId\":[0-9]+,\"positionBegin\":6,\"sourceFile\":\"/.*/u.sheet\",\"errorMessage\":\"could not read "
+         "l.chords: Too many levels of symbolic links\"}\n",
+         ""},
+        // Each place once, in the order searched: the program's two, the sheet's folder and the working directory.
+        {"echo 'using \"none.chords\";' >songs/u.sheet; mkdir other; cd other; $0 ../songs/u.sheet", 255, "",
+         "\\[error\\] in file /.*/songs/u.sheet:1\ncould not find none.chords\nsearched here:\n/[^\n]*/bin\n/[^\n]*\n"
+         "/[^\n]*/songs\n/[^\n]*/other\nusing \"none.chords\";\n.*"},
+        {"echo 'using \"none.chords\";' >songs/u.sheet; cd songs; $0 u.sheet --mode json", 255,
+         "\\{\"sourceId\":[0-9]+,\"positionBegin\":6,\"sourceFile\":\"/.*/songs/u.sheet\",\"errorMessage\":\"could not "
+         "find none.chords\\\\nsearched "
+         "here:\\\\n/[^\n]*/bin\\\\n/[^\n]*\\\\n/[^\n]*/songs\"}\n",
+         ""},
+        {"{ printf '[ { '; printf '(%.0s' {1..201}; printf c; printf ')%.0s' {1..201}; printf ' } ]'; } >g.sheet; $0 "
+         "g.sheet",
+         255, "", "\\[error] in file /.*/g.sheet:1\ngroups nest at most 200 deep\n.*"},
+        {"{ printf '[ { '; printf '(%.0s' {1..201}; printf c; printf ')%.0s' {1..201}; printf ' } ]'; } >g.sheet; "
+         "$0 g.sheet --mode json",
+         255,
+         "\\{\"sourceId\":[0-9]+,\"positionBegin\":204,\"sourceFile\":\"/.*/g.sheet\",\"errorMessage\":\"groups nest "
+         "at most 200 deep\"}\n",
+         ""},
+        {"{ printf '[ { '; printf '(%.0s' {1..200}; printf c1; printf ')%.0s' {1..200}; printf ' } ]'; } >g.sheet; $0 "
+         "g.sheet",
+         0, "", ""},
+        {"yes '[{c1}]' | head -n 65536 >t.sheet; $0 t.sheet", 255, "",
+         "\\[error] in file /.*/t.sheet:65536\na midi file holds at most 65535 tracks\n.*"},
+        {"yes '[{c1}]' | head -n 65536 >t.sheet; $0 t.sheet --mode json", 255,
+         "\\{\"sourceId\":[0-9]+,\"positionBegin\":458746,\"sourceFile\":\"/.*/t.sheet\",\"errorMessage\":\"a midi "
+         "file holds at most 65535 tracks\"}\n",
+         ""},
+        // Two hundred times as many notes as are written, and the jump is what makes them too many.
+        {"{ printf '[ { /mark: m/ '; yes c64 | head -n 84000 | tr '\\n' ' '; printf '| /jump: m _repeat=199/ } ]'; } "
+         ">e.sheet; "
+         "$0 e.sheet",
+         255, "", "\\[error] in file /.*/e.sheet:1\nthe piece has more than 16777216 events\n.*"},
+        {"{ printf '[ { /mark: m/ '; yes c64 | head -n 84000 | tr '\\n' ' '; printf '| /jump: m _repeat=199/ } ]'; } "
+         ">e.sheet; "
+         "$0 e.sheet --mode json",
+         255,
+         "\\{\"sourceId\":[0-9]+,\"positionBegin\":336016,\"sourceFile\":\"/.*/e.sheet\",\"errorMessage\":\"the piece "
+         "has more than 16777216 events\"}\n",
+         ""},
         {"echo 'using \"none.chords\";' >u.sheet; $0 u.sheet", 255, "",
-         "\\[error\\] in file /.*/u.sheet\ncould not find none.chords\nsearched here:\n.*"},
+         "\\[error\\] in file /.*/u.sheet:1\ncould not find none.chords\nsearched here:\n.*"},
         {"ln -s /dev/zero z.chords; echo 'using \"z.chords\";' | $0 /dev/stdin", 255, "",
-         "\\[error\\] in file /dev/stdin\nnot a regular file: z.chords\n\n"},
+         "\\[error\\] in file /dev/stdin\nnot a regular file: z.chords\n"},
         {"mkfifo f.lua; echo 'using \"f.lua\";' | $0 /dev/stdin", 255, "",
-         "\\[error\\] in file /dev/stdin\nnot a regular file: f.lua\n\n"},
+         "\\[error\\] in file /dev/stdin\nnot a regular file: f.lua\n"},
         {"printf 'tempo: 100;\\n[ { c4 d e' | $0 /dev/stdin", 255, "",
          "\\[error\\] in file /dev/stdin\nsyntax error\n"},
         {"echo '[{ c2 | }]' | $0 /dev/stdin --output /dev/null", 0, "",
@@ -116,6 +165,28 @@ TEST_F(CommandLine, AFailureIsReportedAndLeavesEverythingAsItWas) {
         EXPECT_EQ(outcome.status, 255) << line;
         EXPECT_THAT(outcome.err, HasSubstr(message)) << line;
         EXPECT_EQ(shell("ls -A; cat old.mid").out, before) << line;
+    }
+}
+
+TEST_F(CommandLine, NeverWritesOverADocumentThatItReads) {
+    const std::string documents = "cat songs/a.sheet talks.sheet s.lua; ls -A songs; echo .ostinova-*";
+    const std::string before = shell(documents).out;
+    const std::string sheet = "\\[error] the output is the sheet itself: ";
+    const std::string used = "\\[error] the output is a document that the sheet uses: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"$0 songs/a.sheet --output songs/a.sheet", sheet + "songs/a.sheet\n"},
+        {"cd songs; $0 ../songs/a.sheet --output ./a.sheet", sheet + "./a.sheet\n"},
+        {"ln -s songs/a.sheet link; $0 songs/a.sheet --output link", sheet + "link\n"},
+        {"ln songs/a.sheet hard; $0 hard --output songs/a.sheet", sheet + "songs/a.sheet\n"},
+        {"$0 talks.sheet --output talks.sheet", sheet + "talks.sheet\n"},
+        {"$0 talks.sheet --output s.lua", used + "s.lua\n"},
+        {"ln -s . here; $0 talks.sheet --output here/s.lua", used + "here/s.lua\n"},
+    };
+    for (const auto& [line, error] : cases) {
+        const Outcome outcome = shell(line);
+        EXPECT_EQ(outcome.status, 255) << line;
+        EXPECT_THAT(outcome.err, MatchesRegex(error)) << line;
+        EXPECT_EQ(shell(documents).out, before) << line;
     }
 }
 

@@ -122,16 +122,18 @@ TEST(DocumentParser, SaysInWhichDocumentTheErrorIs) {
         {{{"a.sheet", R"(using "b.config";)"},
           {"b.config", R"(using "c.template";)"},
           {"c.template", R"(using "d.chords";)"}},
-         "in file ./c.template\ndocument type not allowed: d.chords\n"},
+         "in file ./c.template:1\ndocument type not allowed: d.chords\nusing \"d.chords\";\n      ^~~~~"},
         {{{"a.sheet", R"(using "b.config";)"}, {"b.config", R"(using "b.config";)"}},
-         "in file ./b.config\ndocument type not allowed: b.config\n"},
+         "in file ./b.config:1\ndocument type not allowed: b.config\nusing \"b.config\";\n      ^~~~~"},
         {{{"a.sheet", usedAHundredTimes("b.config")},
           {"b.config", usedAHundredTimes("c.template")},
           {"c.template", usedAHundredTimes("d.pitchmap")},
           {"d.pitchmap", ""}},
-         "in file ./c.template\nmore than 1000 documents are used: d.pitchmap\n"},
-        {{{"a.sheet", R"(using "b.txt";)"}}, "in file ./a.sheet\nunsupported file type: b.txt\n"},
-        {{{"a.sheet", R"(using "b.chords";)"}, {"b.chords/inside", ""}}, "): resource is a folder: ./b.chords"},
+         "in file ./c.template:1\nmore than 1000 documents are used: d.pitchmap\n"},
+        {{{"a.sheet", R"(using "b.txt";)"}},
+         "in file ./a.sheet:1\nunsupported file type: b.txt\nusing \"b.txt\";\n      ^~~~~"},
+        {{{"a.sheet", R"(using "b.chords";)"}, {"b.chords/inside", ""}},
+         "in file ./a.sheet:1\na folder, not a file: b.chords\nusing \"b.chords\";\n      ^~~~~"},
     };
     for (const auto& [files, expected] : cases) {
         const test::Folder folder(files);
@@ -139,7 +141,7 @@ TEST(DocumentParser, SaysInWhichDocumentTheErrorIs) {
             parse(folder);
             ADD_FAILURE() << "no error: " << expected;
         } catch (const com::Exception& error) {
-            EXPECT_THAT(boost::replace_all_copy(error.toString(), folder.path(), "."), testing::EndsWith(expected));
+            EXPECT_THAT(boost::replace_all_copy(error.toString(), folder.path(), "."), testing::HasSubstr(expected));
         }
     }
 }

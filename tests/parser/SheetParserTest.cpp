@@ -114,7 +114,7 @@ TEST(SheetParser, PointsAtTheSyntaxError) {
         {"\xFF", "\xFF"},
         {"[{c}", ""},
         {"[{" + std::string(200, '(') + std::string(200, ')') + "}]", "(no error)"},
-        {"[{" + std::string(100'200, '('), std::string(100'000, '(')},
+        {"[{" + std::string(100'200, '('), "groups nest at most 200 deep"},
     };
     for (const auto& [text, rest] : cases) {
         EXPECT_EQ(test::textFromSyntaxError<SheetParser>(text), rest) << text.substr(0, 40);

@@ -149,7 +149,7 @@ TEST_F(Client, PlaysOnAfterAFailedTick) {
     load({{device("prompt"), note(0, 13), note(1, 2)}}).play(0);
     testing::internal::CaptureStderr();
     timer.pass(1000);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "src/app/player/MidiplayerClient.cpp unexpected exception\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[error] unexpected error while playing\n");
     EXPECT_THAT(backend.log, ElementsAre("500 A note 2"));
 }
 

@@ -143,7 +143,7 @@ void MidiplayerClient::onTimer() {
     try {
         tick();
     } catch (...) {
-        std::cerr << __FILE__ " unexpected exception\n";
+        std::cerr << "[error] unexpected error while playing\n";
     }
 }
 

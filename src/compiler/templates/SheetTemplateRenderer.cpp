@@ -5,6 +5,7 @@
 #include "compiler/SheetEventRenderer.h"
 #include "compiler/context/IContext.h"
 #include "compiler/templates/TemplateWalk.h"
+#include "diagnostics/Exception.h"
 
 namespace compiler {
 
@@ -48,7 +49,7 @@ AInstrumentDef& SheetTemplateRenderer::setTemplateTarget(const Track& track, con
     const auto [trackEntry, isNewTrack] =
         trackIds_.try_emplace(instrument.empty() ? InstrumentOrTrack(&track) : InstrumentOrTrack(instrument));
     if (isNewTrack) {
-        trackEntry->second = context.createTrack();
+        trackEntry->second = blaming(track, [&] { return context.createTrack(); });
     }
     const auto [voiceEntry, isNewVoice] = voiceIds_.try_emplace(&voice);
     if (isNewVoice) {

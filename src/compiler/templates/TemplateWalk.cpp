@@ -14,8 +14,8 @@ using namespace documentModel;
 
 constexpr int maxLoopRounds = 5000;
 
-[[noreturn]] void throwStuck(com::ThrowSite site = com::ThrowSite()) {
-    throw Exception("Unexpected Template Renderer Exception: Renderer got stuck", site);
+[[noreturn]] void throwStuck() {
+    throw Exception("Unexpected Template Renderer Exception: Renderer got stuck");
 }
 
 bool isChord(const Event* event) {

@@ -5,7 +5,8 @@
 namespace documentModel {
 
 struct DocumentUsing {
-    std::vector<std::string> usings; ///< The file names as written.
+    std::vector<std::string> usings;                ///< The file names as written.
+    std::vector<ASheetObjectWithSourceInfo> places; ///< Where each name is written.
 };
 
 /// The content of a sheet, a configuration document or a template document.
