@@ -78,8 +78,9 @@ TEST(MidiFileCheck, FindsWhatItIsThereToFind) {
         {"\0\xFF\x07\x09"s, "the data end too early"},
     };
     for (const auto& [events, fault] : cases) {
-        const std::string file =
-            "MThd\0\0\0\6\0\1\0\1\x13\x88MTrk\0\0\0"s + static_cast<char>(events.size() + 4) + events + "\0\xFF\x2F\0"s;
+        std::string file = "MThd\0\0\0\6\0\1\0\1\x13\x88MTrk\0\0\0"s;
+        file += static_cast<char>(events.size() + 4);
+        file += events + "\0\xFF\x2F\0"s;
         EXPECT_EQ(test::errorOf([&] { checkMidiFile(file); }), fault);
     }
 }
