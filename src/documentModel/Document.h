@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 namespace documentModel {
@@ -23,6 +24,7 @@ public:
     std::vector<ConductionSheetDef> conductionSheets;
     std::map<SourceId, std::string> sources; ///< The path of every document that was loaded.
     int usingCount = 0;                      ///< How many using lines have been followed.
+    std::set<std::string> loadedFiles;       ///< The canonical path of every document that a using line loaded.
 
     /// Replaces an earlier definition of the same name.
     void addChordDef(const ChordDef& definition);

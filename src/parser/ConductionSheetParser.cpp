@@ -56,7 +56,7 @@ private:
     /// Reads a number into the field.
     Rule<> numberInto(double& field) const {
         const auto divide = [&field](const FractionValue& fraction) { field = fraction.toNumber(); };
-        return fraction_[divide] | qi::double_[storeIn(field)];
+        return fraction_[divide] | realNumber[storeIn(field)];
     }
 
     void defineArguments() {

@@ -15,7 +15,7 @@ namespace {
 using namespace documentModel;
 using com::Ostinova;
 
-/// Using lines multiply: three documents of a hundred each would load a million.
+/// Each using line costs a search, even one whose document is loaded already.
 constexpr int maxUsingCount = 1000;
 
 /// The documents that have using lines. Each may use less than the one before it, so no two can use each other.
@@ -137,11 +137,21 @@ std::pair<const DocumentKind*, std::string> findUsed(Document& document, const s
     }
 }
 
+/// Notes the file as loaded, and tells whether it was not yet, by this path or another.
+bool isFirstUse(Document& document, const std::string& path) {
+    std::error_code unknown;
+    const std::filesystem::path file = std::filesystem::canonical(path, unknown);
+    return document.loadedFiles.insert(unknown ? path : file.string()).second;
+}
+
 void processUsings(Document& document, const DocumentUsing& documentUsing, User user, const std::string& userPath) {
     for (std::size_t index = 0; index < documentUsing.usings.size(); ++index) {
         const std::string& name = documentUsing.usings[index];
         const auto* place = index < documentUsing.places.size() ? &documentUsing.places[index] : nullptr;
         const auto [kind, path] = findUsed(document, name, place, user, userPath);
+        if (!isFirstUse(document, path)) {
+            continue; // A document stays where it was first loaded.
+        }
         try {
             kind->load(document, path, document.addSource(path));
         } catch (compiler::Exception& error) {

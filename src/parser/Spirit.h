@@ -29,6 +29,21 @@ using Rule = qi::rule<Iterator, Result(), Blanks>;
 template <class Result = qi::unused_type>
 using Lexeme = qi::rule<Iterator, Result()>;
 
+/// Spirit's real numbers, with an exponent of at most four digits. Spirit adds the count of the mantissa's digits to
+/// the exponent in an int, which a longer exponent can overflow; and for a double, four digits already mean overflow or
+/// zero, unless the mantissa is thousands of digits long. Further digits are left unread, for the calling rule to meet
+/// as unexpected input.
+struct BoundedExponent : qi::real_policies<double> {
+    static constexpr int maxExponentDigits = 4;
+
+    template <class Iterator>
+    static bool parse_exp_n(Iterator& first, const Iterator& last, int& exponent) {
+        return qi::extract_int<int, 10, 1, maxExponentDigits>::call(first, last, exponent);
+    }
+};
+
+inline const qi::real_parser<double, BoundedExponent> realNumber;
+
 namespace characters {
 inline constexpr const char* letter = "a-zA-Z";
 inline constexpr const char* letterOrDigit = "a-zA-Z0-9";

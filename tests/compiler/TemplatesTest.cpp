@@ -55,6 +55,12 @@ TEST(Templates, FollowTheChords) {
             {"jumps are followed", band("I1", "/mark: m/ C | /jump: end 1/ F | /jump: m/ /mark: end/ G |"),
              "60@0-4 65@4-8 60@8-12 67@12-16"},
             {"and so are repeats", band("I1", "C |^1 F :|^2 G |"), "60@0-4 65@4-8 60@8-12 67@12-16"},
+            {"a template that two configurations use plays once",
+             R"(using "std.config"; using "1.config"; using "2.config"; [ type: accomp; { C } ])",
+             "60/4@0-4",
+             {{"1.config", R"(using "d.template";)"},
+              {"2.config", R"(using "d.template";)"},
+              {"d.template", "instrumentDef: d out 4 _pc=0; [ type: template; name: t; instrument: d; { I1 } ]"}}},
         });
 }
 

@@ -36,6 +36,8 @@ TEST(Findings, EndInASoundFileOrAnOrdinaryError) {
          "[{/mark: m/ (c d)8" + times(100, "/mod: arpeggio/") + times(100, "&") + "/jump: m 0 198/}]", ""},
         {"modifications that pile up without a sound", Sheet,
          "[{(c d)8" + times(5000, "/mod: arpeggio/") + times(5000, "&") + "}]", tooMany},
+        {"an exponent beyond what the number parser counts in", Conductions,
+         "toBeat(1.6e-2147483648) { velocity = 10; }", "syntax error"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);

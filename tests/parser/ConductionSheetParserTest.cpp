@@ -39,6 +39,7 @@ TEST(ConductionSheetParser, ReadsEveryOperator) {
         {"+= 50%", {Declaration::Add, 50, Declaration::Percent}},
         {"-= 3/4", {Declaration::Subtract, 0.75, Declaration::Absolute}},
         {"= -1.5", {Declaration::Set, -1.5, Declaration::Absolute}},
+        {"= 25e-0002", {Declaration::Set, 0.25, Declaration::Absolute}},
         {"= & + 1", {Declaration::FollowUpAdd, 1, Declaration::Absolute}},
         {"=&-1/0", {Declaration::FollowUpSubtract, INFINITY, Declaration::Absolute}},
     };
@@ -58,6 +59,7 @@ TEST(ConductionSheetParser, PointsAtTheSyntaxError) {
         {"onbeat(1) {}", "onbeat(1) {}"},
         {"all() { velocity = 1 }", "velocity = 1 }"},
         {"all() { velocity = 1; ", ""},
+        {"all() { velocity = 1e00001; }", "velocity = 1e00001; }"},
         {"-- ü\nü", "ü"},
     };
     for (const auto& [text, rest] : cases) {

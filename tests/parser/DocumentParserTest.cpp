@@ -52,6 +52,28 @@ TEST(DocumentParser, LoadsWhatIsUsedDepthFirst) {
     }
 }
 
+TEST(DocumentParser, LoadsEachDocumentOnceWhereItIsFirstUsed) {
+    const test::Folder folder({
+        {"b.config", R"(using "t.template"; using "r.conductions"; b: 1;)"},
+        {"c.config", R"(using "t.template"; using "r.conductions"; c: 1;)"},
+        {"t.template", R"(using "s.lua"; t: 1; [ {c} ])"},
+        {"r.conductions", "all() { velocity += 1; }"},
+        {"s.lua", ""},
+    });
+    // The last one by a path of its own.
+    folder.write("a.sheet", R"(using "b.config"; using "c.config"; using "t.template"; using ")" +
+                                folder / "./t.template" + R"("; a: 1;)");
+    const auto document = parse(folder);
+    std::vector<std::string> lines;
+    for (const auto& line : document->sheetDef.documentConfigs) {
+        lines.push_back(line.name);
+    }
+    EXPECT_THAT(lines, testing::ElementsAre("a", "b", "t", "c"));
+    EXPECT_EQ(document->sheetDef.tracks.size(), 1);
+    EXPECT_EQ(document->conductionSheets.size(), 1);
+    EXPECT_EQ(document->sources.size(), 6);
+}
+
 TEST(DocumentParser, GivesSourceIdsThatNeverChange) {
     EXPECT_EQ(Document().addSource("/"), 0x860189FE); // FNV-1a of that one character is 0xAF63A24C860189FE.
 }
@@ -102,8 +124,8 @@ TEST(DocumentParser, LoadsNothingForAString) {
 }
 
 TEST(DocumentParser, SaysInWhichDocumentTheErrorIs) {
-    const auto usedAHundredTimes = [](const std::string& name) {
-        return boost::join(std::vector(100, "using \"" + name + "\";"), "");
+    const auto used = [](std::size_t times, const std::string& name) {
+        return boost::join(std::vector(times, "using \"" + name + "\";"), "");
     };
     const std::pair<test::Files, std::string> cases[] = {
         {{{"a.sheet", "-- one\r\n[{ c ? }]\r\n"}}, "in file ./a.sheet:2\nsyntax error\n[{ c ? }]\n     ^~~~~"},
@@ -125,11 +147,10 @@ TEST(DocumentParser, SaysInWhichDocumentTheErrorIs) {
          "in file ./c.template:1\ndocument type not allowed: d.chords\nusing \"d.chords\";\n      ^~~~~"},
         {{{"a.sheet", R"(using "b.config";)"}, {"b.config", R"(using "b.config";)"}},
          "in file ./b.config:1\ndocument type not allowed: b.config\nusing \"b.config\";\n      ^~~~~"},
-        {{{"a.sheet", usedAHundredTimes("b.config")},
-          {"b.config", usedAHundredTimes("c.template")},
-          {"c.template", usedAHundredTimes("d.pitchmap")},
-          {"d.pitchmap", ""}},
-         "in file ./c.template:1\nmore than 1000 documents are used: d.pitchmap\n"},
+        {{{"a.sheet", used(500, "c.template") + used(1, "b.config")},
+          {"b.config", used(500, "c.template")},
+          {"c.template", ""}},
+         "in file ./b.config:1\nmore than 1000 documents are used: c.template\n"},
         {{{"a.sheet", R"(using "b.txt";)"}},
          "in file ./a.sheet:1\nunsupported file type: b.txt\nusing \"b.txt\";\n      ^~~~~"},
         {{{"a.sheet", R"(using "b.chords";)"}, {"b.chords/inside", ""}},
