@@ -70,7 +70,7 @@ private:
     Milliseconds getTimeToEnd() const;
     void play();
     void startAt(com::Ticks position);
-    /// Returns the position for the visitors; none when the playback has ended.
+    /// Returns the position for the visitors; none when the playback has ended, or has passed the end of the range.
     std::optional<com::Ticks> runCycle();
     void stopAs(State state);
     void finish();
