@@ -54,12 +54,11 @@ bool SheetWatcher::hasChanged(const std::string& path) {
     std::error_code failure;
     const Time written = std::filesystem::last_write_time(path, failure);
     if (failure == std::errc::no_such_file_or_directory) {
-        missingFile_ =
-            std::make_exception_ptr(std::filesystem::filesystem_error("cannot get file time", path, failure));
+        missingFile_ = std::make_exception_ptr(std::runtime_error("the file '" + path + "' is gone"));
         return false;
     }
     if (failure) {
-        throw std::filesystem::filesystem_error("cannot get file time", path, failure);
+        throw std::runtime_error("cannot look at the file '" + path + "': " + failure.message());
     }
     const auto [entry, isNew] = lastWriteTimes_.try_emplace(path, written);
     if (isNew) {
