@@ -57,8 +57,7 @@ TEST_F(Watcher, WaitsASecondForAFileThatAnEditorHasMovedAway) {
     const struct {
         std::string moved, other, error;
     } cases[] = {
-        {document.path, pitchmap,
-         "filesystem error: cannot get file time: No such file or directory [" + document.path},
+        {document.path, pitchmap, "the file '" + document.path + "' is gone"},
         {pitchmap, document.path, "could not find a.pitchmap\nsearched here:\n"},
     };
     for (const auto& [moved, other, error] : cases) {
