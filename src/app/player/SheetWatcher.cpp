@@ -7,7 +7,8 @@
 namespace app {
 namespace {
 
-/// An editor that saves by moving the old file away and writing a new one leaves a moment without it.
+/// An editor that saves by moving the old file away and writing a new one leaves a moment without it, and one that
+/// writes in place a moment with an empty file.
 constexpr std::chrono::seconds timeAFileMayBeMissing(1);
 
 } // namespace
@@ -18,8 +19,8 @@ void SheetWatcher::visit(com::Ticks) {
     }
 }
 
-/// Looks at every file, so that several saved together cause one recompilation. While one is missing, a change waits
-/// for it; only when it stays missing is that an error.
+/// Looks at every file, so that several saved together cause one recompilation. While one is missing, or has been
+/// emptied, a change waits for it; only when it stays so for a second is that an error.
 bool SheetWatcher::checkFiles() {
     missingFile_ = nullptr;
     hasUnreportedChange_ = hasChanged(document_.path) || hasUnreportedChange_;
@@ -60,11 +61,22 @@ bool SheetWatcher::hasChanged(const std::string& path) {
     if (failure) {
         throw std::runtime_error("cannot look at the file '" + path + "': " + failure.message());
     }
-    const auto [entry, isNew] = lastWriteTimes_.try_emplace(path, written);
-    if (isNew) {
-        return compilationStart_ < written && written <= Time::clock::now();
+    const auto entry = lastWriteTimes_.find(path);
+    const bool isChanged = entry == lastWriteTimes_.end() ? compilationStart_ < written && written <= Time::clock::now()
+                                                          : entry->second != written;
+    if (isChanged && isEmpty(path)) {
+        // Not yet taken as seen, so that the text that follows is a change even within the same tick of the clock.
+        missingFile_ = std::make_exception_ptr(std::runtime_error("the file '" + path + "' is empty"));
+        return false;
     }
-    return std::exchange(entry->second, written) != written;
+    lastWriteTimes_.insert_or_assign(path, written);
+    return isChanged;
+}
+
+/// A save that writes in place first empties the file, and its text comes a moment later.
+bool SheetWatcher::isEmpty(const std::string& path) {
+    std::error_code failure;
+    return std::filesystem::file_size(path, failure) == 0 && !failure;
 }
 
 } // namespace app

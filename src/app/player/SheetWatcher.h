@@ -16,8 +16,8 @@ public:
     virtual void onSheetChanged() = 0;
 };
 
-/// Notices when the sheet, or a document in the sheet's own using lines, has been saved. A file that is missing for a
-/// second is an error.
+/// Notices when the sheet, or a document in the sheet's own using lines, has been saved. A file that is missing, or
+/// has been saved empty, for a second is an error.
 class SheetWatcher : public IPlayerLoopVisitor {
 public:
     using Time = std::filesystem::file_time_type;
@@ -34,13 +34,14 @@ private:
     bool checkFiles();
     bool hasUsedDocumentChanged(const std::string& name);
     bool hasChanged(const std::string& path);
+    static bool isEmpty(const std::string& path);
 
     const documentModel::Document& document_;
     LastWriteTimes& lastWriteTimes_;
     ISheetWatcherHandler& handler_;
     Time compilationStart_ = Time::clock::now();
     bool hasUnreportedChange_ = false; ///< Seen while another file was missing.
-    std::exception_ptr missingFile_;   ///< The error of the last file found missing in this look.
+    std::exception_ptr missingFile_;   ///< The error of the last file found missing or empty in this look.
     std::optional<std::chrono::steady_clock::time_point> missingSince_;
 };
 
