@@ -108,6 +108,14 @@ void MidiPlayer::play() {
     std::ranges::for_each(visitors_, &IPlayerLoopVisitor::loopEnd);
 }
 
+bool MidiPlayer::compileBeside(const std::function<bool()>& compile) {
+    const auto stopFromHere = [this](const char* means) { requestStop(means); };
+    equipment_.stopControl.setSigtermHandler(stopFromHere, StopControl::AndThen::EndOnSignal);
+    const bool isCompiled = compile();
+    equipment_.stopControl.setSigtermHandler(stopFromHere);
+    return isCompiled;
+}
+
 void MidiPlayer::startAt(Ticks position) {
     const Supervision supervision(equipment_.stopControl);
     client_->play(position);
