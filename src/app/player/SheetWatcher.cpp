@@ -9,13 +9,22 @@ namespace {
 
 /// An editor that saves by moving the old file away and writing a new one leaves a moment without it, and one that
 /// writes in place a moment with an empty file.
-constexpr std::chrono::seconds timeAFileMayBeMissing(1);
+constexpr std::chrono::seconds timeASaveMayTake(1);
 
 } // namespace
 
 void SheetWatcher::visit(com::Ticks) {
+    const auto now = std::chrono::steady_clock::now();
     if (checkFiles()) {
-        handler_.onSheetChanged();
+        brokenSince_ = now;
+    } else if (!brokenSince_ || now - *brokenSince_ < timeASaveMayTake) {
+        return;
+    }
+    // A version that still fails after a second has been looked at again just now, in case its rest came within the
+    // same tick of the clock.
+    const bool isLastLook = now - *brokenSince_ >= timeASaveMayTake;
+    if (handler_.onSheetChanged(isLastLook)) {
+        brokenSince_.reset();
     }
 }
 
@@ -34,7 +43,7 @@ bool SheetWatcher::checkFiles() {
     const auto now = std::chrono::steady_clock::now();
     if (!missingSince_) {
         missingSince_ = now;
-    } else if (now - *missingSince_ >= timeAFileMayBeMissing) {
+    } else if (now - *missingSince_ >= timeASaveMayTake) {
         std::rethrow_exception(missingFile_);
     }
     return false;
