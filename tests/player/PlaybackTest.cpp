@@ -290,6 +290,32 @@ TEST_F(Studio, FollowsSavesFromWhereItWas) {
     EXPECT_THAT(received(port, port.count("c005")), EndsWith(allNotesOff));
 }
 
+TEST_F(Studio, PlaysOnWhileASaveIsStillBeingWritten) {
+    const auto version = [](const std::string& note) {
+        return onPort("/mark: m/ " + note + "4 & & & | /jump: m 0 199/");
+    };
+    const std::string saved = version("e");
+    const std::string half = saved.substr(0, saved.find("/mark:") + 3);
+    const struct {
+        std::string what, script;
+    } cases[] = {
+        {"a shell empties the file first", "exec > a.sheet; sleep 0.2; printf %s \"$0\""},
+        {"a program writes two halves",
+         "printf %s \"${0:0:$1}\" > a.sheet; sleep 0.3; printf %s \"${0:$1}\" >> a.sheet"},
+    };
+    for (const auto& [what, script] : cases) {
+        SCOPED_TRACE(what);
+        const Port port("port");
+        Process player = play(version("d"), {"--watch"});
+        port.waitFor("903e");
+        EXPECT_EQ(run({"bash", "-c", script, saved, std::to_string(half.size())}, folder.path()).status, 0);
+        port.waitFor("9040");
+        EXPECT_TRUE(player.isRunning());
+        EXPECT_EQ(port.count("c005"), 2) << "the unfinished versions never played";
+        stop(player, SIGTERM);
+    }
+}
+
 TEST_F(Studio, ASaveCompilesAsAFreshCompilerWould) {
     folder.write("twice.lua", "function perform(events) local note = events[1] "
                               "table.insert(note.pitches, { pitch = 0, octave = 1 }) return events end");
