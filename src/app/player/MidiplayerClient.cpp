@@ -94,9 +94,12 @@ void MidiplayerClient::sendSettingsInForce(Ticks start) {
     backend_.flush();
 }
 
+/// A copy, since a new event would take a number from the count that a compilation beside the playback is using.
 void MidiplayerClient::centreBends() {
     for (const auto& [route, channel] : std::exchange(bentChannels_, {})) {
-        send(Event::makePitchBend(channel, 0, noBend), *route);
+        Event centre = centredBend_;
+        centre.channel = channel;
+        send(centre, *route);
     }
     backend_.flush();
 }
