@@ -70,9 +70,7 @@ void SheetCompilerProgram::run() {
     } else if (with_.options.isVersion()) {
         platform::writeStandardOutput(Ostinova::version() + '\n');
     } else if (with_.options.isInputSet()) {
-        const auto document = compile();
-        with_.logger.info(logLine("write document"));
-        with_.writer.write(*document);
+        write(*compile());
     } else {
         throw std::runtime_error("missing input file");
     }
@@ -94,6 +92,11 @@ documentModel::DocumentPtr SheetCompilerProgram::compile() {
     with_.compiler.compile(document);
     compiler::blaming(document, [this] { finishModel(); });
     return document;
+}
+
+void SheetCompilerProgram::write(const documentModel::Document& document) {
+    with_.logger.info(logLine("write document"));
+    with_.writer.write(document);
 }
 
 void SheetCompilerProgram::finishModel() {

@@ -36,12 +36,13 @@ public:
 protected:
     /// Does the work, and throws on failure.
     virtual void run();
+    documentModel::DocumentPtr compile();
+    void write(const documentModel::Document& document);
 
 private:
     static void printVersion(std::ostream& out);
     static void addExecutableSearchPaths();
     void printSearchPaths() const;
-    documentModel::DocumentPtr compile();
     void finishModel();
 
     Collaborators with_;

@@ -44,7 +44,9 @@ Wiring::Wiring(const ICompilerProgramOptions& options, bool needsTimeline)
 }
 
 Wiring::~Wiring() {
-    current = nullptr;
+    if (current == this) {
+        current = nullptr;
+    }
 }
 
 conductor::Services Wiring::getCurrentServices() {

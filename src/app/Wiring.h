@@ -15,7 +15,7 @@
 namespace app {
 
 /// The composition root of both programs: owns the services of one compilation, and has the registry's factories use
-/// them. There is one at a time; the player makes a new one for every recompilation.
+/// them. One compiles at a time; the player makes a new one for every recompilation, while the one before still plays.
 class Wiring {
 public:
     Wiring(const ICompilerProgramOptions& options, bool needsTimeline);

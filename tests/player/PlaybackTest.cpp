@@ -129,8 +129,17 @@ TEST_F(Studio, TakesBackABendThatIsCutOff) {
 
 TEST_F(Studio, ALoopComesRoundAtTheEndAlsoInARest) {
     const Process player = play("[{c4 r d r}]", {"--loop", "--end", "4"});
-    waitUntil("the end of the rest", [&] { return player.out().find("[4.") != std::string::npos; });
-    waitUntil("the second pass", [&] { return player.out().rfind("[0.") > player.out().find("[4."); });
+    // The display shows no position beyond the end, but the last quarter before it.
+    const std::regex restBeforeTheEnd(R"(\[3\.[5-9])");
+    std::size_t rest = 0;
+    waitUntil("the end of the rest", [&] {
+        const std::string shown = player.out();
+        std::smatch found;
+        rest = std::regex_search(shown, found, restBeforeTheEnd) ? found.position() : 0;
+        return rest > 0;
+    });
+    waitUntil("the second pass", [&] { return player.out().rfind("[0.") > rest; });
+    EXPECT_THAT(player.out(), Not(HasSubstr("[4.")));
 }
 
 TEST_F(Studio, LoopsARangeAndLeavesNoNoteSounding) {
@@ -289,6 +298,32 @@ TEST_F(Studio, FollowsSavesFromWhereItWas) {
     EXPECT_THAT(received(port, port.count("c005")), EndsWith(allNotesOff));
 }
 
+TEST_F(Studio, PlaysOnWhileASaveIsStillBeingWritten) {
+    const auto version = [](const std::string& note) {
+        return onPort("/mark: m/ " + note + "4 & & & | /jump: m 0 199/");
+    };
+    const std::string saved = version("e");
+    const std::string half = saved.substr(0, saved.find("/mark:") + 3);
+    const struct {
+        std::string what, script;
+    } cases[] = {
+        {"a shell empties the file first", "exec > a.sheet; sleep 0.2; printf %s \"$0\""},
+        {"a program writes two halves",
+         "printf %s \"${0:0:$1}\" > a.sheet; sleep 0.3; printf %s \"${0:$1}\" >> a.sheet"},
+    };
+    for (const auto& [what, script] : cases) {
+        SCOPED_TRACE(what);
+        const Port port("port");
+        Process player = play(version("d"), {"--watch"});
+        port.waitFor("903e");
+        EXPECT_EQ(run({"bash", "-c", script, saved, std::to_string(half.size())}, folder.path()).status, 0);
+        port.waitFor("9040");
+        EXPECT_TRUE(player.isRunning());
+        EXPECT_EQ(port.count("c005"), 2) << "the unfinished versions never played";
+        stop(player, SIGTERM);
+    }
+}
+
 TEST_F(Studio, ASaveCompilesAsAFreshCompilerWould) {
     folder.write("twice.lua", "function perform(events) local note = events[1] "
                               "table.insert(note.pitches, { pitch = 0, octave = 1 }) return events end");
@@ -351,28 +386,62 @@ TEST_F(Studio, AFailureInMidPlaybackSwitchesAllNotesOff) {
 
 TEST_F(Studio, SendsItsPositionAsDatagrams) {
     namespace ip = boost::asio::ip;
-    boost::asio::io_context eventLoop;
-    ip::udp::socket editor(eventLoop, {ip::address_v4::loopback(), 0});
-    const std::string address = "localhost:" + std::to_string(editor.local_endpoint().port());
-    Process player = play("tempo: 60; [{c4 d e f}]", {"--begin", "1", "--end", "3", "--funkfeuer", address});
-    EXPECT_EQ(player.wait().status, 0);
+    const std::string thisRange = R"("beginTime":1.0,"endTime":2.0,"beginPosition":16,"endPosition":18)"
+                                  "|"
+                                  R"("beginTime":2.0,"endTime":3.0,"beginPosition":18,"endPosition":20)";
+    const struct {
+        ip::address editorAddress;
+        std::string host;
+        bool isLoop;
+    } cases[] = {
+        {ip::address_v4::loopback(), "localhost", false},
+        {ip::address_v4::loopback(), "localhost", true},
+        {ip::address_v6::loopback(), "[::1]", false},
+    };
+    for (const auto& [editorAddress, host, isLoop] : cases) {
+        SCOPED_TRACE(host + (isLoop ? " in a loop" : ""));
+        boost::asio::io_context eventLoop;
+        ip::udp::socket editor(eventLoop, {editorAddress, 0});
+        const std::string address = host + ":" + std::to_string(editor.local_endpoint().port());
+        Command options = {"--begin", "1", "--end", "3", "--funkfeuer", address};
+        if (isLoop) {
+            options.emplace_back("--loop");
+        }
+        Process player = play("tempo: 60; [{c4 d e f}]", options);
 
-    const std::regex form(R"(\{"sheetTime":[123]\.[0-9e-]+,"pid":)" + std::to_string(player.id()) +
-                          R"(,"lastUpdateTimestamp":\d{10},"sheetEventInfos":\[(?:\{(.*),"sourceId":\d+\})?\]\}\n)");
-    std::vector<std::string> news;
-    int datagrams = 0;
-    for (; editor.available() > 0; ++datagrams) {
-        std::string datagram(editor.available(), '\0');
-        editor.receive(boost::asio::buffer(datagram));
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(datagram, match, form)) << datagram;
-        if (match[1].matched) {
-            news.push_back(match[1]);
+        // Within the range, and only what begins there, also when a loop turns.
+        const std::regex form(
+            R"(\{"sheetTime":[12]\.[0-9e-]+,"pid":)" + std::to_string(player.id()) +
+            R"(,"lastUpdateTimestamp":\d{10},"sheetEventInfos":\[(?:\{(.*),"sourceId":\d+\})?\]\}\n)");
+        std::vector<std::string> news;
+        std::size_t datagrams = 0;
+        const auto receive = [&] {
+            for (; editor.available() > 0; ++datagrams) {
+                std::string datagram(editor.available(), '\0');
+                editor.receive(boost::asio::buffer(datagram));
+                std::smatch match;
+                EXPECT_TRUE(std::regex_match(datagram, match, form)) << datagram;
+                if (match[1].matched) {
+                    news.push_back(match[1]);
+                }
+            }
+        };
+        if (isLoop) {
+            waitUntil("three turns", [&] {
+                receive();
+                return news.size() >= 6;
+            });
+            stop(player, SIGTERM);
+        } else {
+            EXPECT_EQ(player.wait().status, 0);
+        }
+        receive();
+        EXPECT_GT(datagrams, news.size());
+        EXPECT_THAT(news, testing::Each(MatchesRegex(thisRange)));
+        if (!isLoop) {
+            EXPECT_THAT(news, ElementsAre(MatchesRegex("\"beginTime\":1.*"), MatchesRegex("\"beginTime\":2.*")));
         }
     }
-    EXPECT_GT(datagrams, news.size());
-    EXPECT_THAT(news, ElementsAre(R"("beginTime":1.0,"endTime":2.0,"beginPosition":16,"endPosition":18)",
-                                  R"("beginTime":2.0,"endTime":3.0,"beginPosition":18,"endPosition":20)"));
 }
 
 TEST_F(Studio, SpreadsWhatSoundsOverDatagramsThatUdpCanCarry) {

@@ -108,6 +108,14 @@ void MidiPlayer::play() {
     std::ranges::for_each(visitors_, &IPlayerLoopVisitor::loopEnd);
 }
 
+bool MidiPlayer::compileBeside(const std::function<bool()>& compile) {
+    const auto stopFromHere = [this](const char* means) { requestStop(means); };
+    equipment_.stopControl.setSigtermHandler(stopFromHere, StopControl::AndThen::EndOnSignal);
+    const bool isCompiled = compile();
+    equipment_.stopControl.setSigtermHandler(stopFromHere);
+    return isCompiled;
+}
+
 void MidiPlayer::startAt(Ticks position) {
     const Supervision supervision(equipment_.stopControl);
     client_->play(position);
@@ -116,7 +124,7 @@ void MidiPlayer::startAt(Ticks position) {
 std::optional<Ticks> MidiPlayer::runCycle() {
     const Supervision supervision(equipment_.stopControl);
     client_->checkOutputs();
-    Ticks position = client_->getPosition();
+    const Ticks position = client_->getPosition();
     // The last cycle is cut short, so that a loop comes round in time; but a loop of nothing must not spin.
     const Milliseconds shortestCycle = getDuration() > 1 ? timeForLastTick : cycleTime;
     sleepWhilePlaying(std::clamp(getTimeToEnd() + timeForLastTick, shortestCycle, cycleTime));
@@ -126,10 +134,11 @@ std::optional<Ticks> MidiPlayer::runCycle() {
             stopAs(State::Ended);
             return std::nullopt;
         }
-        position = client_->getPosition();
         startAt(0);
+        return 0; // The turn, and not the end that it has just passed, which lies beyond the range.
     }
-    return position;
+    // A note that the end has cut short sounds a hair beyond it, where the range has nothing more to show.
+    return position < getRange() ? std::optional(position) : std::nullopt;
 }
 
 Ticks MidiPlayer::stop() {

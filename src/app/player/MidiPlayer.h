@@ -39,7 +39,12 @@ public:
     MidiPlayer(IPlayerProgramOptions& options, const com::midi::Midi& midi, com::ILogger& logger,
                PlayerEquipment& equipment)
         : ADocumentWriter(logger), options_(options), midi_(midi), equipment_(equipment) {}
-    ~MidiPlayer() override { equipment_.stopControl.setSigtermHandler({}); }
+    /// One that has not played leaves the requests to the playback that may go on beside it.
+    ~MidiPlayer() override {
+        if (client_) {
+            equipment_.stopControl.setSigtermHandler({});
+        }
+    }
 
     void addLoopVisitor(std::unique_ptr<IPlayerLoopVisitor> visitor) { visitors_.push_back(std::move(visitor)); }
 
@@ -57,6 +62,10 @@ public:
     /// been given its events. A synthesiser still sounds them.
     com::Ticks stop();
 
+    /// Runs a compilation while the playback goes on. A request then switches all notes off and otherwise acts as it
+    /// does during any compilation: a signal ends the process at once.
+    bool compileBeside(const std::function<bool()>& compile);
+
     /// Whether a signal or a stop message has come.
     bool wasStopRequested() const { return state_ == State::StopRequested; }
 
@@ -70,7 +79,7 @@ private:
     Milliseconds getTimeToEnd() const;
     void play();
     void startAt(com::Ticks position);
-    /// Returns the position for the visitors; none when the playback has ended.
+    /// Returns the position for the visitors; none when the playback has ended, or has passed the end of the range.
     std::optional<com::Ticks> runCycle();
     void stopAs(State state);
     void finish();

@@ -19,6 +19,13 @@ bool isCentre(const Event& bend) {
     return std::abs(bend.getPitchBendValue() - noBend) < 1.0 / maxPitchBend;
 }
 
+/// The device as the sheet names it, and where to look for the outputs that there are.
+std::string describeMissingOutput(const std::string& name, const com::DeviceConfig& config) {
+    const std::string wanted = config.type == com::DeviceConfig::Midi ? "the MIDI port " + config.deviceId
+                                                                      : "a synthesiser for '" + config.deviceId + "'";
+    return "the device '" + name + "' wants " + wanted + ", which is not there; scoreplayer --list shows the ports";
+}
+
 } // namespace
 
 MidiplayerClient::MidiplayerClient(const Midi& midi, Ticks end, AMidiBackend& backend, ITimer& timer)
@@ -31,7 +38,7 @@ void MidiplayerClient::setupDeviceOutputs(const com::DeviceConfigs& configs) {
     for (const auto& [name, config] : configs) {
         const auto output = std::ranges::find(outputs, config.deviceId, &AMidiBackend::Output::id);
         if (output == outputs.end()) {
-            throw std::runtime_error("output with id = " + config.deviceId + " not found");
+            throw std::runtime_error(describeMissingOutput(name, config));
         }
         deviceOutputs_[name] = {*output, Milliseconds(config.offset)};
     }
@@ -87,9 +94,12 @@ void MidiplayerClient::sendSettingsInForce(Ticks start) {
     backend_.flush();
 }
 
+/// A copy, since a new event would take a number from the count that a compilation beside the playback is using.
 void MidiplayerClient::centreBends() {
     for (const auto& [route, channel] : std::exchange(bentChannels_, {})) {
-        send(Event::makePitchBend(channel, 0, noBend), *route);
+        Event centre = centredBend_;
+        centre.channel = channel;
+        send(centre, *route);
     }
     backend_.flush();
 }

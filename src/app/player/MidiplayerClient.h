@@ -61,6 +61,7 @@ private:
     std::map<std::string, Route> deviceOutputs_;
     std::vector<const Route*> trackOutputs_; ///< Null for a track that has named no device, and so is silent.
     std::set<std::pair<const Route*, com::midi::Byte>> bentChannels_;
+    const com::midi::Event centredBend_ = com::midi::Event::makePitchBend(0, 0, com::midi::noBend);
     bool isPlaying_ = false;
     Milliseconds tickLength_;
     Milliseconds elapsed_{}; ///< The position, as the time that it takes to get there at the present tempo.

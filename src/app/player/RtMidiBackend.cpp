@@ -122,7 +122,9 @@ void RtMidiBackend::checkOutputs() {
 void RtMidiBackend::panic() {
     for (const auto& port : ports_) {
         for (Byte channel = 0; isOpen(port) && channel < channelCount; ++channel) {
-            sendTo(*port, Event::makeController(channel, ControllerNumber::AllNotesOff, 0));
+            Event allNotesOff = allNotesOff_; // A new event would take a number, as a compilation beside may do.
+            allNotesOff.channel = channel;
+            sendTo(*port, allNotesOff);
         }
     }
 }

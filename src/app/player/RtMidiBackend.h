@@ -37,6 +37,8 @@ private:
     /// A connection to the MIDI system for each output. The first also finds the ports; the others are made when used.
     std::vector<std::unique_ptr<RtMidiOut>> ports_;
     const Output* lostOutput_ = nullptr;
+    const com::midi::Event allNotesOff_ =
+        com::midi::Event::makeController(0, com::midi::ControllerNumber::AllNotesOff, 0);
     std::chrono::steady_clock::time_point nextPortCheck_;
 };
 

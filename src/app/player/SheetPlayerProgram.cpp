@@ -5,19 +5,41 @@ int SheetPlayerProgram::execute() {
     return result == success && hasSheetChanged_ && !player_.wasStopRequested() ? runAgain : result;
 }
 
+bool SheetPlayerProgram::compileAhead() {
+    prepare();
+    isCompiledAhead_ = true;
+    try {
+        document_ = compile();
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+    return failure_ == nullptr;
+}
+
 void SheetPlayerProgram::run() {
     if (options_.isList()) {
         player_.listDevices();
-    } else {
-        player_.listenForPlayerstop();
+        return;
+    }
+    player_.listenForPlayerstop();
+    if (!isCompiledAhead_) {
         SheetCompilerProgram::run();
+    } else if (failure_) {
+        std::rethrow_exception(failure_);
+    } else {
+        write(*document_);
     }
 }
 
-void SheetPlayerProgram::onSheetChanged() {
+/// A save still being written fails to compile, and so the version before plays on until its rest has come.
+bool SheetPlayerProgram::onSheetChanged(bool evenIfBroken) {
     logger_.info(com::logLine("documentModel document changed"));
+    if (!player_.compileBeside(nextVersion_) && !evenIfBroken) {
+        return false;
+    }
     const com::Ticks position = player_.stop();
     options_.setResumePosition(com::toQuarters(position));
     hasSheetChanged_ = true;
     logger_.info(com::logLine("resume at tick: ", position));
+    return true;
 }

@@ -43,9 +43,10 @@ void StopControl::listenForMessages() {
     }
 }
 
-void StopControl::setSigtermHandler(Action action) {
+void StopControl::setSigtermHandler(Action action, AndThen andThen) {
     const std::scoped_lock lock(actionMutex_);
     sigtermHandler_ = std::move(action);
+    andThen_ = andThen;
     if (sigtermHandler_ && hasMessage_) {
         sigtermHandler_(byMessage);
     }
@@ -56,7 +57,8 @@ void StopControl::onRequest(int signal) {
     const std::scoped_lock lock(actionMutex_);
     if (sigtermHandler_) {
         sigtermHandler_(hasMessage_ ? byMessage : "SIGTERM");
-    } else if (!hasMessage_) {
+    }
+    if ((!sigtermHandler_ || andThen_ == AndThen::EndOnSignal) && !hasMessage_) {
         removeQueue();
         platform::ConsoleControl::endProcessBy(signal);
     }

@@ -14,6 +14,8 @@ namespace app {
 class StopControl {
 public:
     using Action = std::function<void(const char* means)>;
+    /// What a signal does after the action: the process ends within a second and a half, or at once.
+    enum class AndThen { GiveTime, EndOnSignal };
 
     /// Lives for the length of calls that reach an output. They get five seconds.
     class Supervision {
@@ -33,8 +35,9 @@ public:
     void listenForMessages();
 
     /// What a request does from now on, after which the process has a second and a half to end. While the action is
-    /// empty, a signal ends the process at once, and a message is kept for the next one. Waits for a running action.
-    void setSigtermHandler(Action action);
+    /// empty, a signal ends the process at once, and a message is kept for the next one; with EndOnSignal, a signal
+    /// ends it at once after the action. Waits for a running action.
+    void setSigtermHandler(Action action, AndThen andThen = AndThen::GiveTime);
 
 private:
     void onRequest(int signal);
@@ -45,6 +48,7 @@ private:
 
     std::mutex actionMutex_;
     Action sigtermHandler_;
+    AndThen andThen_ = AndThen::GiveTime;
     std::mutex queueMutex_;
     std::optional<IpcQueue> queue_;
 

@@ -16,7 +16,8 @@ public:
 
 namespace funk {
 
-/// Sends each text as one datagram to the first IPv4 address of a host. Its socket is open for as long as it lives.
+/// Sends each text as one datagram to the first IPv4 address of a host, or else to its first IPv6 address. Its socket
+/// is open for as long as it lives.
 class UdpSender : public app::IStringSender {
 public:
     /// Throws when "host:port" lacks a valid port, does not resolve, or is not an address that can be sent to.
@@ -28,7 +29,7 @@ public:
 private:
     struct Connection;
 
-    void checkCanSendTo(const std::string& hostAndPort) const;
+    void open();
 
     std::unique_ptr<Connection> connection_;
 };
