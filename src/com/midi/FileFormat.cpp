@@ -51,11 +51,6 @@ void appendChunkHeader(std::span<Byte>& buffer, std::string_view name, std::size
     append(buffer, bigEndian<4>(length));
 }
 
-/// Each position is rounded by itself, halves to even, so that rounding errors never add up.
-Ticks tickOf(const Event& event) {
-    return std::rint(event.absPosition);
-}
-
 [[noreturn, gnu::noinline, gnu::cold]] void throwOutOfReach(Ticks delta, const Event& event) {
     std::ostringstream what;
     what << "the time to the event at " << std::setprecision(quarterDigits) << toQuarters(tickOf(event))

@@ -2,6 +2,8 @@
 
 #include "com/midi/Event.h"
 
+#include <cmath>
+
 namespace com::midi {
 
 // A variable-length quantity: seven bits to a byte, most significant first, at most four bytes.
@@ -14,5 +16,11 @@ inline bool isWithinReach(Ticks distance) {
 }
 /// Why no file can hold the time: what it is, and how long in quarters.
 std::string describeOutOfReach(Ticks distance, std::string_view what);
+
+/// The tick of the file at which the event lands. Each position is rounded by itself, halves to even, so that rounding
+/// errors never add up.
+inline Ticks tickOf(const Event& event) {
+    return std::rint(event.absPosition);
+}
 
 } // namespace com::midi

@@ -58,11 +58,6 @@ struct Key {
     std::size_t strike = 0; ///< The index of the note-on that struck it last, among the events kept.
 };
 
-/// The tick of the file at which the event lands.
-Ticks tickOf(const Event& event) {
-    return std::rint(event.absPosition);
-}
-
 /// What a synthesiser is to get of a note event.
 enum class Heard { Nothing, TheEvent, ANoteOffAndTheEvent };
 
