@@ -84,7 +84,8 @@ void Ostinova::forgetDocuments() {
 void Ostinova::addSearchPath(const std::string& path) {
     std::string folder = is_directory(statusOf(path)) ? path : fs::path(path).parent_path().string();
     // A folder that is already there would find nothing new, since the first match wins.
-    const auto isSame = [&](const std::string& known) { return describeFolder(known) == describeFolder(folder); };
+    const std::string described = describeFolder(folder);
+    const auto isSame = [&](const std::string& known) { return describeFolder(known) == described; };
     if (std::ranges::none_of(searchPaths_, isSame)) {
         searchPaths_.push_back(std::move(folder));
     }
