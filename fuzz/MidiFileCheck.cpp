@@ -1,9 +1,12 @@
 #include "MidiFileCheck.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
+#include <map>
+#include <numeric>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace fuzz {
 namespace {
@@ -61,44 +64,78 @@ private:
     std::string_view rest_;
 };
 
-/// Returns whether it was the end of the track.
-bool checkMetaEvent(Reader& track) {
+/// A note-on or note-off, and where it stands.
+struct Note {
+    std::int64_t tick;
+    std::size_t track;
+    std::string device; ///< As its track names it, if it does.
+    std::uint32_t channelAndKey;
+    bool isStrike; ///< A note-on with velocity; any other note event ends the key.
+};
+
+/// Returns whether it was the end of the track. Takes the device that a custom event names.
+bool readMetaEvent(Reader& track, std::string& device) {
+    constexpr std::uint32_t customEvent = 0x7F;
+    constexpr char setDevice = 1;
     const std::uint32_t type = track.dataByte();
-    Reader data(track.take(track.quantity()));
+    const std::string_view bytes = track.take(track.quantity());
+    Reader data(bytes);
     require(type != 0x51 || data.number(3) > 0, "a tempo is 0");
     require(type != 0x58 || data.number(1) > 0, "a signature has no beats");
+    if (type == customEvent && !bytes.empty() && bytes.front() == setDevice) {
+        device = bytes.substr(1);
+    }
     return type == 0x2F;
 }
 
-int checkTrack(Reader track) {
-    constexpr std::int64_t silent = -1;
-    int noteCount = 0;
+void readTrack(Reader track, std::size_t index, std::vector<Note>& notes) {
     std::int64_t tick = 0;
-    std::array<std::int64_t, std::size_t{16} * 128> struckAt{};
-    struckAt.fill(silent);
+    std::string device;
     for (bool hasEnded = false; !hasEnded;) {
         tick += track.quantity();
         const std::uint32_t status = track.number(1);
         if (status == 0xFF) {
-            hasEnded = checkMetaEvent(track);
+            hasEnded = readMetaEvent(track, device);
             continue;
         }
         const std::uint32_t type = status >> 4;
         require(type >= 0x8 && type <= 0xE, "a status byte is invalid");
-        std::int64_t& key = struckAt[(status & 0xF) * 128 + track.dataByte()];
+        const std::uint32_t channelAndKey = (status & 0xF) * 128 + track.dataByte();
         const std::uint32_t velocity = type != 0xC && type != 0xD ? track.dataByte() : 0;
-        if (type == 0x9 && velocity > 0) {
-            require(key == silent, "a key is struck while it sounds");
-            key = tick;
-            ++noteCount;
-        } else if (type == 0x8 || type == 0x9) { // A synthesiser ends the key, whichever note-on it was meant for.
-            require(key < tick, "a note is switched off as it starts");
-            key = silent;
+        if (type == 0x8 || type == 0x9) {
+            notes.push_back({tick, index, device, channelAndKey, type == 0x9 && velocity > 0});
         }
     }
     require(track.isAtEnd(), "a track goes on after its end");
-    require(std::ranges::max(struckAt) == silent, "a note is stuck");
-    return noteCount;
+}
+
+/// Hears the notes of all tracks merged, those at one tick track by track in the order given, as a synthesiser that
+/// ends a key at any note-off, whichever note-on it was meant for.
+void hear(const std::vector<Note>& notes, bool lastTrackFirst) {
+    std::vector<std::size_t> order(notes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
+        const Note& first = notes[a];
+        const Note& second = notes[b];
+        if (first.tick != second.tick) {
+            return first.tick < second.tick;
+        }
+        return lastTrackFirst ? first.track > second.track : first.track < second.track;
+    });
+    std::map<std::pair<std::string, std::uint32_t>, std::int64_t> struckAt;
+    for (const std::size_t index : order) {
+        const Note& note = notes[index];
+        const auto key = std::pair(note.device, note.channelAndKey);
+        const auto sounding = struckAt.find(key);
+        if (note.isStrike) {
+            require(sounding == struckAt.end(), "a key is struck while it sounds");
+            struckAt.emplace(key, note.tick);
+        } else if (sounding != struckAt.end()) {
+            require(sounding->second < note.tick, "a note is switched off as it starts");
+            struckAt.erase(sounding);
+        }
+    }
+    require(struckAt.empty(), "a note is stuck");
 }
 
 } // namespace
@@ -107,12 +144,15 @@ int checkMidiFile(std::string_view bytes) {
     Reader file(bytes);
     Reader header = file.chunk("MThd");
     require(header.number(2) == 1, "the format is not 1");
-    int noteCount = 0;
-    for (std::uint32_t tracks = header.number(2); tracks > 0; --tracks) {
-        noteCount += checkTrack(file.chunk("MTrk"));
+    std::vector<Note> notes;
+    const std::uint32_t trackCount = header.number(2);
+    for (std::size_t track = 0; track < trackCount; ++track) {
+        readTrack(file.chunk("MTrk"), track, notes);
     }
     require(file.isAtEnd(), "the file goes on after its last track");
-    return noteCount;
+    hear(notes, false);
+    hear(notes, true);
+    return static_cast<int>(std::ranges::count_if(notes, &Note::isStrike));
 }
 
 } // namespace fuzz

@@ -1,6 +1,7 @@
 #include "Compilation.h"
 
 #include "com/Hash.h"
+#include "com/midi/Event.h"
 
 #include <boost/algorithm/string.hpp>
 
@@ -10,6 +11,13 @@
 
 namespace test {
 namespace {
+
+using com::midi::CustomMetaData;
+
+/// A note-on without velocity is a note-off to a synthesiser, and so it sounds nothing, however long.
+bool isSilent(const auto& line) {
+    return line.kind == "Note_on_c" && line.values[2] == "0";
+}
 
 const Files standardDocuments = {
     {"std.chords", "X: I=0 III=4 V=7 (VII=11)\nXm: I=0 III=3 V=7\nX7: I=0 III=4 V=7 VII=10\n"
@@ -47,35 +55,64 @@ Compilation::Compilation(const std::string& sheet, const Files& sideDocuments, c
 }
 
 void Compilation::readListing(const std::string& listing) {
-    std::map<std::tuple<int, std::string, std::string>, std::vector<std::size_t>> sounding;
-    std::set<std::tuple<int, std::string, std::string>> struck;
+    std::map<int, std::string> deviceOfTrack;
     std::istringstream text(listing);
     for (std::string row; std::getline(text, row);) {
         std::vector<std::string> fields;
         boost::iter_split(fields, row, boost::first_finder(", "));
-        const Line line{
-            std::stoi(fields[0]), std::stod(fields[1]) / 5000, fields[2], {fields.begin() + 3, fields.end()}};
-        if (line.kind.starts_with("Note_")) {
-            const std::tuple key{line.track, line.values[0], line.values[1]};
-            EXPECT_TRUE(line.kind == "Note_on_c" || struck.contains(key))
-                << "a note-off at quarter " << line.quarter << " comes before any note of its key";
-            struck.insert(key);
-            hear(line, sounding[key]);
+        Line line{std::stoi(fields[0]), std::stod(fields[1]) / 5000, fields[2], {fields.begin() + 3, fields.end()}};
+        if (line.kind == "Sequencer_specific" && line.values[1] == std::to_string(CustomMetaData::SetDevice)) {
+            deviceOfTrack[line.track] = boost::join(line.values, ",");
         }
-        lines_.push_back(line);
+        line.device = deviceOfTrack[line.track];
+        lines_.push_back(std::move(line));
+    }
+    std::cerr << listing;
+    const std::vector<double> ends = listen(false);
+    const std::vector<double> endsTheOtherWay = listen(true);
+    for (std::size_t index = 0; index < lines_.size(); ++index) {
+        lines_[index].end = ends[index];
+        EXPECT_TRUE(isSilent(lines_[index]) || ends[index] == endsTheOtherWay[index])
+            << "readers that take the tracks at one tick in another order hear the note at quarter "
+            << lines_[index].quarter << " end at another time";
+    }
+}
+
+std::vector<double> Compilation::listen(bool lastTrackFirst) const {
+    SCOPED_TRACE(lastTrackFirst ? "the tracks at one tick last to first" : "the tracks at one tick first to last");
+    std::vector<std::size_t> order;
+    for (std::size_t index = 0; index < lines_.size(); ++index) {
+        if (lines_[index].kind.starts_with("Note_")) {
+            order.push_back(index);
+        }
+    }
+    std::ranges::stable_sort(order, {}, [&](std::size_t index) {
+        return std::pair(lines_[index].quarter, lastTrackFirst ? -lines_[index].track : lines_[index].track);
+    });
+    std::map<std::tuple<std::string, std::string, std::string>, std::vector<std::size_t>> sounding;
+    std::set<std::tuple<std::string, std::string, std::string>> struck;
+    std::vector<double> ends(lines_.size(), -1);
+    for (const std::size_t index : order) {
+        const Line& line = lines_[index];
+        const std::tuple key{line.device, line.values[0], line.values[1]};
+        EXPECT_TRUE(line.kind == "Note_on_c" || struck.contains(key))
+            << "a note-off at quarter " << line.quarter << " comes before any note of its key";
+        struck.insert(key);
+        hear(index, sounding[key], ends);
     }
     for (const auto& [note, unended] : sounding) {
         EXPECT_TRUE(unended.empty()) << "key " << std::get<2>(note) << " is stuck";
     }
+    return ends;
 }
 
-void Compilation::hear(const Line& line, std::vector<std::size_t>& unended) {
-    const auto isSilent = [](const Line& note) { return note.values[2] == "0"; };
+void Compilation::hear(std::size_t index, std::vector<std::size_t>& unended, std::vector<double>& ends) const {
+    const Line& line = lines_[index];
     if ((line.kind == "Note_off_c" || isSilent(line)) && !unended.empty()) {
-        EXPECT_LT(lines_[unended.back()].quarter, line.quarter)
+        EXPECT_TRUE(isSilent(lines_[unended.back()]) || lines_[unended.back()].quarter < line.quarter)
             << "a note is switched off as it starts, at quarter " << line.quarter;
         for (const std::size_t note : unended) {
-            lines_[note].end = line.quarter;
+            ends[note] = line.quarter;
         }
         unended.clear();
     }
@@ -83,7 +120,7 @@ void Compilation::hear(const Line& line, std::vector<std::size_t>& unended) {
         EXPECT_TRUE(isSilent(line) ||
                     std::ranges::all_of(unended, [&](std::size_t note) { return isSilent(lines_[note]); }))
             << "a key is struck at quarter " << line.quarter << " while it sounds";
-        unended.push_back(lines_.size());
+        unended.push_back(index);
     }
 }
 

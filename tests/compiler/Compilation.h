@@ -8,9 +8,10 @@
 
 namespace test {
 
-/// A sheet, "a.sheet", run through the real scorecompiler and read back by midicsv as a synthesiser hears it: a
-/// note-off ends every note of its key that sounds. Any note that is struck while its key sounds, left sounding, or
-/// switched off as it starts, and any note-off before the first note of its key, fails the test. The sheet can use the
+/// A sheet, "a.sheet", run through the real scorecompiler and read back by midicsv as a synthesiser hears it: the tracks
+/// that play on one device are merged, and a note-off ends every note of its key and channel that sounds. Any note that
+/// is struck while its key sounds, left sounding, or switched off as it starts, any note-off before the first note of
+/// its key, and any difference between merging the tracks at one tick first to last and last to first fails the test. The sheet can use the
 /// side documents given, and "std.chords" and "std.config", which defines the instruments a, b and c on the channels 1,
 /// 2 and 3, and the section ab.
 class Compilation {
@@ -45,15 +46,18 @@ private:
         double quarter = 0;
         std::string kind;
         std::vector<std::string> values;
-        double end = -1; ///< Of a note-on.
+        std::string device; ///< As the track names it, if it does.
+        double end = -1;    ///< Of a note-on.
 
         std::string key() const { return values[2] == "0" ? "(" + values[1] + ")" : values[1]; }
     };
 
     void readListing(const std::string& listing);
+    /// Hears the notes of all tracks, merged by tick, and returns the end of each note-on, by its line.
+    std::vector<double> listen(bool lastTrackFirst) const;
     /// As a synthesiser hears it: a note-off, or a note-on without velocity, ends every note of its key that is
     /// unended.
-    void hear(const Line& line, std::vector<std::size_t>& unended);
+    void hear(std::size_t index, std::vector<std::size_t>& unended, std::vector<double>& ends) const;
     template <class Describe>
     std::string join(const std::string& kind, const Describe& describe) const;
 

@@ -45,7 +45,7 @@ TEST(Conductor, CountsATemplatesBarsByItsChordTrack) {
         {
             selects("onBar(3)", joinsLater, "0 0 0 1 1 0 0"),
             withoutSignatures,
-            selects("onBar(3)", chart("/signature: 2 4/ C | C | /signature: 4 4/ /fill: b/ C |"), "0 0 0 1 1 1 1 1"),
+            selects("onBar(3)", chart("/signature: 2 4/ C | C | /signature: 4 4/ /fill: b/ C |"), "0 0 0 1 1 1"),
             selects("onBar(3)", chart("C | /template: b/ /signature: 1 4/ C | /signature: 4 4/ /template: a/ C |"),
                     "0 0 1 1 0"),
             selects("onBar(2)", chart("/signature: 2 4/ r | C |}] [type: accomp; {/template: b/ C | C |"),

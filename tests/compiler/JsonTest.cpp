@@ -16,6 +16,12 @@ std::string print(const std::string& mode, const std::string& sheet, const Files
     return std::regex_replace(outcome.out, std::regex(R"re(pid":\d+)re"), "pid\":#");
 }
 
+/// One entry of the debug symbols, of a note in the sheet.
+std::string symbol(int track, int event, int type, const std::string& place) {
+    return R"({"trackId":)" + std::to_string(track) + R"(,"eventId":)" + std::to_string(event) + R"(,"midiType":)" +
+           std::to_string(type) + R"(,"documentSourceId":"a.sheet",)" + place + "}";
+}
+
 /// "0.0: 0.0-2.0@5 ...": each segment's time, then the begin, end and position of its entries, with the file unless it
 /// is the sheet.
 std::vector<std::string> timeLine(const std::string& sheet, const Files& sideDocuments = {}) {
@@ -92,16 +98,21 @@ TEST(Json, ValidationCollectsTheWarnings) {
 }
 
 TEST(Json, DebugSymbolsLeaveOutWhatConfigurationLinesMade) {
-    const auto symbol = [](int track, int event, int type, const std::string& place) {
-        return R"({"trackId":)" + std::to_string(track) + R"(,"eventId":)" + std::to_string(event) + R"(,"midiType":)" +
-               std::to_string(type) + R"(,"documentSourceId":"a.sheet",)" + place + "}";
-    };
     const std::string first = R"("sourcePositionBegin":41,"sourcePositionEnd":43,"pitchAlias":"x")";
     const std::string second = R"("sourcePositionBegin":62,"sourcePositionEnd":64,"pitchAlias":"")";
     EXPECT_EQ(print("debugSymbols", R"(using "d.pitchmap"; using "std.config";[{x1}] [instrument: a;{c1}])",
                     {{"d.pitchmap", "\"x\": c"}}),
               "[" + symbol(0, 0, 9, first) + "," + symbol(0, 1, 8, first) + "," + symbol(1, 6, 9, second) + "," +
                   symbol(1, 7, 8, second) + "]\n");
+}
+
+TEST(Json, DebugSymbolsFollowANoteOffThatMovesToAnotherTrack) {
+    // The second track's note ends where the first strikes the key, and so its note-off stands before that note-on.
+    const std::string late = R"("sourcePositionBegin":5,"sourcePositionEnd":8,"pitchAlias":"")";
+    const std::string early = R"("sourcePositionBegin":14,"sourcePositionEnd":17,"pitchAlias":"")";
+    EXPECT_EQ(print("debugSymbols", "[{r2 c2 |}] [{c2 r2 |}]"),
+              "[" + symbol(0, 0, 8, early) + "," + symbol(0, 1, 9, late) + "," + symbol(0, 2, 8, late) + "," +
+                  symbol(1, 0, 9, early) + "]\n");
 }
 
 TEST(Json, AFailureIsOneErrorObject) {

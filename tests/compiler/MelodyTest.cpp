@@ -46,6 +46,34 @@ TEST(Melody, NotesSoundAsWritten) {
         });
 }
 
+TEST(Melody, TracksOnOneChannelShareItsKeys) {
+    const Files otherDevice = {{"o.config", "device: other midi 1; instrumentDef: e other 1 _pc=0;"}};
+    const Files pushed = {{"p.conductions", "onBeat(3) { timeOffset -= 0.5; }"}};
+    expectAll(&Compilation::notes,
+              {
+                  {"a note of another track strikes a sounding key again", "[{g1 |}] [{r4 g4 r2 |}]", "67@0-1 67@1-4"},
+                  {"and so does one on the same instrument",
+                   R"(using "std.config"; [instrument: a; {g1 |}] [instrument: a; {r4 g4 r2 |}])", "67/1@0-1 67/1@1-4"},
+                  {"or on a member of a section",
+                   R"(using "std.config"; [instrument: ab; {g1 |}] [instrument: b; {r4 g4 r2 |}])",
+                   "67/1@0-4 67/2@0-1 67/2@1-4"},
+                  {"the key sounds until the last note that holds it ends", "[{g4 r2. |}] [{g2. r4 |}] [{r4 g4 r2 |}]",
+                   "67@0-1 67@1-3"},
+                  {"a track that ends the key where another strikes it", "[{r2 c2 |}] [{c2 r2 |}]", "60@2-4 60@0-2"},
+                  {"a chord track over a melody on its instrument",
+                   R"(using "std.config"; [type: template; name: t; instrument: a; {r2 I4 r4 |}])"
+                   R"([type: accomp; {/template: t/ G |}] [instrument: a; {r4 g2 r4 |}])",
+                   "67/1@2-3 67/1@1-2"},
+                  {"a rule that moves a note onto another track's", R"(using "p.conductions"; [{c2 r2 |}] [{r2 c2 |}])",
+                   "60@0-1.5 60@1.5-3.5", pushed},
+                  {"devices keep their keys apart",
+                   R"(using "std.config"; using "o.config"; [instrument: a; {g1 |}] [instrument: e; {r4 g4 r2 |}])",
+                   "67/1@0-4 67/1@1-2", otherDevice},
+              });
+    expectAll(&Compilation::velocities, {{"unison in two tracks is one strike, at the louder velocity",
+                                          "[{!pp c1 |}] [{!f c1 |}] [{!p c1 |}]", "77"}});
+}
+
 TEST(Melody, TiesAlwaysEnd) {
     expectAll(&Compilation::notes,
               {

@@ -66,23 +66,33 @@ TEST(Harness, TakesEverySeedToAFileWithNotes) {
 }
 
 TEST(MidiFileCheck, FindsWhatItIsThereToFind) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"\0\x90\x3C\x40\1\x80\x3C\0"s, "(no error)"},
-        {"\0\x90\x3C\x40\1\x80\x3C\0\0\x90\x3C\x40\1\x80\x3C\0"s, "(no error)"},
-        {"\0\x90\x3C\x40\1\x90\x3C\0"s, "(no error)"},
-        {"\0\x90\x3C\x40\0\x90\x3C\x40\1\x80\x3C\0"s, "a key is struck while it sounds"},
-        {"\0\x90\x3C\x40\1\x90\x3C\x40\1\x80\x3C\0"s, "a key is struck while it sounds"},
-        {"\0\x80\x3C\0\0\x90\x3C\x40"s, "a note is stuck"},
-        {"\0\x90\x3C\x40\1\x81\x3C\0"s, "a note is stuck"},
-        {"\0\x90\x3C\x40\0\x80\x3C\0"s, "a note is switched off as it starts"},
-        {"\0\x90\x3C\x40\1\x80\x3C\0\1\x90\x3C\x40\0\x90\x3C\0"s, "a note is switched off as it starts"},
-        {"\0\xB0\x0B\x80"s, "a data byte is above 127"},
-        {"\0\xFF\x07\x09"s, "the data end too early"},
+    const std::string otherDevice = "\0\xFF\x7F\x02\x01o"s;
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"\0\x90\x3C\x40\1\x80\x3C\0"s}, "(no error)"},
+        {{"\0\x90\x3C\x40\1\x80\x3C\0\0\x90\x3C\x40\1\x80\x3C\0"s}, "(no error)"},
+        {{"\0\x90\x3C\x40\1\x90\x3C\0"s}, "(no error)"},
+        {{"\0\x90\x3C\x40\0\x90\x3C\x40\1\x80\x3C\0"s}, "a key is struck while it sounds"},
+        {{"\0\x90\x3C\x40\1\x90\x3C\x40\1\x80\x3C\0"s}, "a key is struck while it sounds"},
+        {{"\0\x80\x3C\0\0\x90\x3C\x40"s}, "a note is stuck"},
+        {{"\0\x90\x3C\x40\1\x81\x3C\0"s}, "a note is stuck"},
+        {{"\0\x90\x3C\x40\0\x80\x3C\0"s}, "a note is switched off as it starts"},
+        {{"\0\x90\x3C\x40\1\x80\x3C\0\1\x90\x3C\x40\0\x90\x3C\0"s}, "a note is switched off as it starts"},
+        {{"\0\xB0\x0B\x80"s}, "a data byte is above 127"},
+        {{"\0\xFF\x07\x09"s}, "the data end too early"},
+        // The tracks of a device are one stream, whichever order a reader takes them in at one tick.
+        {{"\0\x90\x3C\x40\4\x80\x3C\0"s, "\1\x90\x3C\x40\1\x80\x3C\0"s}, "a key is struck while it sounds"},
+        {{"\0\x90\x3C\x40\4\x80\x3C\0"s, otherDevice + "\1\x90\x3C\x40\1\x80\x3C\0"s}, "(no error)"},
+        {{"\1\x90\x3C\x40\1\x80\x3C\0"s, "\0\x90\x3C\x40\1\x80\x3C\0"s}, "a key is struck while it sounds"},
+        {{"\0\x90\x3C\x40\1\x80\x3C\0"s, "\1\x90\x3C\x40\1\x80\x3C\0"s}, "a key is struck while it sounds"},
+        {{"\0\x90\x3C\x40\1\x80\x3C\0"s, "\1\x80\x3C\0\0\x90\x3C\x40\1\x80\x3C\0"s},
+         "a note is switched off as it starts"},
+        {{"\0\x90\x3C\x40"s, "\1\x80\x3C\0\0\x90\x3C\x40\1\x80\x3C\0"s}, "(no error)"},
     };
-    for (const auto& [events, fault] : cases) {
-        std::string file = "MThd\0\0\0\6\0\1\0\1\x13\x88MTrk\0\0\0"s;
-        file += static_cast<char>(events.size() + 4);
-        file += events + "\0\xFF\x2F\0"s;
+    for (const auto& [tracks, fault] : cases) {
+        std::string file = "MThd\0\0\0\6\0\1\0"s + static_cast<char>(tracks.size()) + "\x13\x88"s;
+        for (const std::string& events : tracks) {
+            file += "MTrk\0\0\0"s + static_cast<char>(events.size() + 4) + events + "\0\xFF\x2F\0"s;
+        }
         EXPECT_EQ(test::errorOf([&] { checkMidiFile(file); }), fault);
     }
 }

@@ -1,6 +1,7 @@
 #include "com/midi/Midi.h"
 
 #include "com/Exception.h"
+#include "com/midi/KeyTurns.h"
 
 #include <stdexcept>
 
@@ -41,9 +42,12 @@ void Midi::crop(Ticks begin, Ticks end) {
 }
 
 void Midi::seal() {
+    SilentEnds silentEnds;
     for (const auto& track : getTracks()) {
+        silentEnds.push_back(track->events.endsOfSilentNotes());
         track->events.sort();
     }
+    letKeysTakeTurns(trackList_, silentEnds);
     fileSize_ = measureFile();
     sealed_ = true;
 }

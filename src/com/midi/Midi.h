@@ -32,7 +32,8 @@ public:
     /// still sounding at the end stops there. Settings are all kept; those before begin take effect at 0.
     void crop(Ticks begin, Ticks end);
 
-    /// Brings every track into playing order. Throws when the music could not be written as a sound MIDI file.
+    /// Brings every track into playing order, and lets the keys of each device and channel take turns across the
+    /// tracks (see letKeysTakeTurns). Throws when the music could not be written as a sound MIDI file.
     void seal();
 
     /// The position of the latest event of a sealed model.

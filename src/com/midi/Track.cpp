@@ -52,75 +52,6 @@ bool joinNeighbours(std::pmr::deque<Event>& events) {
     return hasMoved;
 }
 
-/// What a synthesiser hears of one key: it sounds from a strike until a note-off or a silent note-on ends it.
-struct Key {
-    int holders = 0;        ///< The notes that hold it, of the events seen so far.
-    std::size_t strike = 0; ///< The index of the note-on that struck it last, among the events kept.
-};
-
-/// What a synthesiser is to get of a note event.
-enum class Heard { Nothing, TheEvent, ANoteOffAndTheEvent };
-
-/// Counts the notes that hold the key. A silent note, whose note-on has no velocity and so is a note-off to a
-/// synthesiser, holds no key and ends none that sounds. A note-on at the tick of the one that struck the key last only
-/// makes that one as loud as itself, if it is louder.
-Heard hear(const Event& event, bool isSilent, int& holders, Event& strike) {
-    if (isSilent) {
-        return holders > 0 ? Heard::Nothing : Heard::TheEvent;
-    }
-    if (event.eventType == EventType::NoteOff) {
-        holders = std::max(holders - 1, 0);
-        return holders > 0 ? Heard::Nothing : Heard::TheEvent;
-    }
-    if (holders++ == 0) {
-        return Heard::TheEvent;
-    }
-    if (tickOf(strike) == tickOf(event)) {
-        strike.parameter2 = std::max(strike.parameter2, event.parameter2);
-        return Heard::Nothing;
-    }
-    return Heard::ANoteOffAndTheEvent;
-}
-
-/// A key that several notes hold sounds until the last of them ends. A note-on that comes while it sounds strikes it
-/// again, after a note-off at the same tick; note-ons at one tick of the file are one strike, at the louder velocity.
-/// So a synthesiser, which ends a key at any note-off and may stack a second note-on, hears every note-on with its
-/// note-off. Drops the note events that a synthesiser is not to get, and returns the note-offs to be sent before
-/// those note-ons that strike a sounding key again, by the index of the note-on among the events kept.
-std::vector<std::pair<std::size_t, Event>> keepKeysTakingTurns(std::pmr::deque<Event>& events,
-                                                               const std::unordered_set<EventId>& endsOfSilentNotes) {
-    constexpr std::size_t keysAndChannels = (std::size_t{std::numeric_limits<Byte>::max()} + 1) * channelCount;
-    std::vector<Key> keys(keysAndChannels);
-    std::vector<std::pair<std::size_t, Event>> strikesAgain;
-    std::size_t kept = 0;
-    for (Event& event : events) {
-        if (event.isNote()) {
-            Key& key = keys[event.keyAndChannel()];
-            const bool isNoteOn = event.eventType == EventType::NoteOn;
-            const bool isSilent = isNoteOn ? event.parameter2 == 0 : endsOfSilentNotes.contains(event.id);
-            const Heard heard = hear(event, isSilent, key.holders, events[key.strike]);
-            if (heard == Heard::Nothing) {
-                continue;
-            }
-            if (heard == Heard::ANoteOffAndTheEvent) {
-                Event noteOff = event;
-                noteOff.eventType = EventType::NoteOff;
-                noteOff.parameter2 = 0;
-                strikesAgain.emplace_back(kept, std::move(noteOff));
-            }
-            if (isNoteOn && !isSilent) {
-                key.strike = kept;
-            }
-        }
-        if (&events[kept] != &event) {
-            events[kept] = std::move(event);
-        }
-        ++kept;
-    }
-    events.erase(events.begin() + static_cast<std::ptrdiff_t>(kept), events.end());
-    return strikesAgain;
-}
-
 /// Puts each event before the one at its index, in one pass from the back.
 void insertBefore(std::pmr::deque<Event>& events, std::vector<std::pair<std::size_t, Event>>&& insertions) {
     if (insertions.empty()) {
@@ -232,7 +163,6 @@ std::unordered_set<EventId> EventContainer::endsOfSilentNotes() const {
 }
 
 void EventContainer::sort() {
-    const std::unordered_set<EventId> silentEnds = endsOfSilentNotes(); // Paired while they are in the order added.
     for (Event& event : events_) {
         event.absPosition = checkedPosition(withoutRoundingError(event.absPosition));
     }
@@ -243,7 +173,31 @@ void EventContainer::sort() {
         std::ranges::sort(events_, {}, &Event::id); // Back into the order in which they were made.
         std::stable_sort(begin(), end(), EventCompare());
     }
-    insertBefore(events_, keepKeysTakingTurns(events_, silentEnds));
+}
+
+void EventContainer::apply(Edits&& edits) {
+    if (edits.drops.empty() && edits.insertions.empty()) {
+        return;
+    }
+    std::ranges::sort(edits.drops);
+    auto drop = edits.drops.begin();
+    auto insertion = edits.insertions.begin();
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < size(); ++index) {
+        for (; insertion != edits.insertions.end() && insertion->first == index; ++insertion) {
+            insertion->first = kept;
+        }
+        if (drop != edits.drops.end() && *drop == index) {
+            drop = std::ranges::upper_bound(drop, edits.drops.end(), index);
+            continue;
+        }
+        if (kept != index) {
+            events_[kept] = std::move(events_[index]);
+        }
+        ++kept;
+    }
+    events_.erase(events_.begin() + static_cast<std::ptrdiff_t>(kept), events_.end());
+    insertBefore(events_, std::move(edits.insertions));
 }
 
 } // namespace com::midi

@@ -49,18 +49,24 @@ public:
     /// The event's position, but negative for a setting that cropping has moved up to 0: how long ago it was made.
     Ticks timeOf(const Event& event) const;
 
-    /// Brings the events into playing order. Of two that are equal in it, the one added later stays later. Where
-    /// notes of one key and channel overlap, the key takes turns: a note-on that comes while it sounds follows a
-    /// note-off at its tick, those at one tick are one, and the key sounds until the last of the notes ends.
+    /// The note-offs of the notes whose note-on has no velocity. Only the order added pairs them rightly.
+    std::unordered_set<EventId> endsOfSilentNotes() const;
+
+    /// Brings the events into playing order. Of two that are equal in it, the one added later stays later.
     void sort();
+
+    /// Changes to the sorted events, by their index among them.
+    struct Edits {
+        std::vector<std::size_t> drops;
+        /// Each to be put before the event at its index, which is not dropped; in the order of the index.
+        std::vector<std::pair<std::size_t, Event>> insertions;
+    };
+    void apply(Edits&& edits);
 
     /// The bytes of the sorted events in a file. Throws when a file cannot hold them.
     std::size_t byteSize() const;
 
 private:
-    /// The note-offs of the notes whose note-on has no velocity.
-    std::unordered_set<EventId> endsOfSilentNotes() const;
-
     // A vector that grows in steps would touch twice the memory.
     std::pmr::deque<Event> events_{platform::bulkMemory()};
     Ticks latest_ = 0; ///< Of the events added.
