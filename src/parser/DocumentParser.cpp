@@ -6,6 +6,7 @@
 #include "parser/DefinitionParsers.h"
 #include "parser/SheetParser.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -137,11 +138,19 @@ std::pair<const DocumentKind*, std::string> findUsed(Document& document, const s
     }
 }
 
-/// Notes the file as loaded, and tells whether it was not yet, by this path or another.
+/// Notes the file as loaded, and tells whether it was not yet, by this path or another, or by another of its names.
 bool isFirstUse(Document& document, const std::string& path) {
     std::error_code unknown;
     const std::filesystem::path file = std::filesystem::canonical(path, unknown);
-    return document.loadedFiles.insert(unknown ? path : file.string()).second;
+    const std::string name = unknown ? path : file.string();
+    const auto isSameFile = [&](const std::string& loaded) {
+        std::error_code unreadable;
+        return std::filesystem::equivalent(loaded, name, unreadable);
+    };
+    if (std::ranges::any_of(document.loadedFiles, isSameFile)) {
+        return false;
+    }
+    return document.loadedFiles.insert(name).second;
 }
 
 void processUsings(Document& document, const DocumentUsing& documentUsing, User user, const std::string& userPath) {

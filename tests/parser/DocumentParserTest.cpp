@@ -8,6 +8,7 @@
 #include <boost/algorithm/string/replace.hpp>
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <unordered_map>
 
 namespace parser {
@@ -60,9 +61,11 @@ TEST(DocumentParser, LoadsEachDocumentOnceWhereItIsFirstUsed) {
         {"r.conductions", "all() { velocity += 1; }"},
         {"s.lua", ""},
     });
-    // The last one by a path of its own.
+    // The last ones by a path of their own, a symbolic link and a hard link.
+    std::filesystem::create_symlink(folder / "t.template", folder / "s.template");
+    std::filesystem::create_hard_link(folder / "t.template", folder / "h.template");
     folder.write("a.sheet", R"(using "b.config"; using "c.config"; using "t.template"; using ")" +
-                                folder / "./t.template" + R"("; a: 1;)");
+                                folder / "./t.template" + R"("; using "s.template"; using "h.template"; a: 1;)");
     const auto document = parse(folder);
     std::vector<std::string> lines;
     for (const auto& line : document->sheetDef.documentConfigs) {
