@@ -8,12 +8,12 @@
 
 namespace test {
 
-/// A sheet, "a.sheet", run through the real scorecompiler and read back by midicsv as a synthesiser hears it: the tracks
-/// that play on one device are merged, and a note-off ends every note of its key and channel that sounds. Any note that
-/// is struck while its key sounds, left sounding, or switched off as it starts, any note-off before the first note of
-/// its key, and any difference between merging the tracks at one tick first to last and last to first fails the test. The sheet can use the
-/// side documents given, and "std.chords" and "std.config", which defines the instruments a, b and c on the channels 1,
-/// 2 and 3, and the section ab.
+/// A sheet, "a.sheet", run through the real scorecompiler and read back by midicsv as a synthesiser hears it: the
+/// tracks that play on one device are merged, and a note-off ends every note of its key and channel that sounds. Any
+/// note that is struck while its key sounds, left sounding, or switched off as it starts, any note-off before the first
+/// note of its key, and any difference between merging the tracks at one tick first to last and last to first fails the
+/// test. The sheet can use the side documents given, and "std.chords" and "std.config", which defines the instruments
+/// a, b and c on the channels 1, 2 and 3, and the section ab.
 class Compilation {
 public:
     explicit Compilation(const std::string& sheet, const Files& sideDocuments = {}, const Command& options = {});

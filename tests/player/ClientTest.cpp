@@ -103,7 +103,7 @@ TEST_F(Client, FollowsTheTempoAndEachDevicesOffset) {
           {device("early"), note(0, 6), note(1, 7)}})
         .play(0);
     timer.pass(2000);
-    EXPECT_THAT(backend.log, ElementsAre("0 A note 1", "0 A note 6", "200 B note 4", "700 A note 7", "1000 A note 2",
+    EXPECT_THAT(backend.log, ElementsAre("0 A note 6", "0 A note 1", "200 B note 4", "700 A note 7", "1000 A note 2",
                                          "1250 A note 3"))
         << "an early device cannot begin before the start";
 }
@@ -124,6 +124,13 @@ TEST_F(Client, LateTicksDelayEventsButNeverTheClock) {
     timer.pass(30'001, 300);
     EXPECT_THAT(backend.log, ElementsAre("600 A note 1", "30000 A note 2"));
     EXPECT_DOUBLE_EQ(client.getPosition(), com::toTicks(60));
+}
+
+TEST_F(Client, LateTicksSendTheEventsOfAllTracksInTheirOrder) {
+    // The second track ends the key just before the first strikes it again.
+    load({{device("prompt"), note(1.01, 1), off(2, 1)}, {device("prompt"), note(0, 1), off(1, 1)}}).play(0);
+    timer.pass(1500, 300);
+    EXPECT_THAT(backend.log, ElementsAre("0 A note 1", "600 A off 1", "600 A note 1", "1200 A off 1"));
 }
 
 TEST_F(Client, EndsWhenTheLatestDeviceHasAndStartsAgain) {

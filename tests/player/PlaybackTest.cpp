@@ -83,10 +83,22 @@ TEST_F(Studio, PlaysEachTrackOnItsPortInOrder) {
 }
 
 TEST_F(Studio, StrikesAKeyThatSoundsAgainAfterItsNoteOff) {
-    const Port port("port");
-    play(onPort("c1} {r4 c4 r2} {!fff c1")).wait();
-    EXPECT_EQ(received(port), "b00b7f b00a3f c005 903c66 803c00 903c59 803c00 " + allNotesOff)
-        << "voices in unison strike it once, at the louder velocity";
+    struct Case {
+        std::string what;
+        std::string sheet;
+        std::string notes; ///< Once the settings have been sent.
+    };
+    const Case cases[] = {
+        {"voices in unison strike it once, at the louder velocity", onPort("c1} {r4 c4 r2} {!fff c1"),
+         "903c66 803c00 903c59 803c00 "},
+        {"a track ends the key where another strikes it", onPort("r2 c2") + "[instrument: i; {c2 r2}]",
+         "903c59 803c00 903c59 803c00 "},
+    };
+    for (const Case& row : cases) {
+        const Port port("port");
+        play(row.sheet).wait();
+        EXPECT_THAT(received(port), EndsWith(" c005 " + row.notes + allNotesOff)) << row.what;
+    }
 }
 
 TEST_F(Studio, DelaysADeviceByItsOffset) {

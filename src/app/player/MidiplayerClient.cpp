@@ -157,16 +157,23 @@ void MidiplayerClient::onTimer() {
     }
 }
 
+/// A tick that comes late finds the events of several ticks due. They go out in the order of their times, and those
+/// at one time track by track, as tracks that share a key have been sealed for.
 void MidiplayerClient::tick() {
     // A tempo event on the way changes both.
     const Milliseconds dueBy = elapsed_;
     const Milliseconds tickLength = tickLength_;
+    due_.clear();
     for (std::size_t track = 0; track < provider_.getTrackCount(); ++track) {
         for (const Event& event : provider_.getEvents(track, (dueBy - offsetOf(track)) / tickLength)) {
             if (!provider_.isCut(event)) {
-                dispatch(event, track);
+                due_.push_back({&event, track, event.absPosition * tickLength + offsetOf(track)});
             }
         }
+    }
+    std::ranges::stable_sort(due_, {}, &DueEvent::time);
+    for (const DueEvent& due : due_) {
+        dispatch(*due.event, due.track);
     }
     backend_.flush();
 }

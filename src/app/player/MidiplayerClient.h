@@ -9,8 +9,8 @@
 
 namespace app {
 
-/// Turns the passing of time into MIDI output: every millisecond it sends each track's due events to the output of
-/// that track's device. One thread starts and stops it; any may read it or silence it.
+/// Turns the passing of time into MIDI output: every millisecond it sends the due events to the output of each track's
+/// device. One thread starts and stops it; any may read it or silence it.
 class MidiplayerClient {
 public:
     /// Plays the model up to the end, in ticks.
@@ -42,6 +42,12 @@ private:
         Milliseconds offset{};
     };
 
+    struct DueEvent {
+        const com::midi::Event* event;
+        std::size_t track;
+        Milliseconds time; ///< When it is to be sent.
+    };
+
     void seek(com::Ticks start);
     void sendSettingsInForce(com::Ticks start);
     void centreBends();
@@ -66,6 +72,7 @@ private:
     Milliseconds tickLength_;
     Milliseconds elapsed_{}; ///< The position, as the time that it takes to get there at the present tempo.
     Milliseconds clockMark_{};
+    std::vector<DueEvent> due_; ///< Of the tick under way, kept for its memory.
 };
 
 } // namespace app

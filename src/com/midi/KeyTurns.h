@@ -15,7 +15,8 @@ using SilentEnds = std::vector<std::unordered_set<EventId>>;
 /// follows a note-off of the key at its tick; note-ons at one tick are one strike, at the louder velocity; and the key
 /// sounds until the last of the notes that hold it ends, whichever track that note is in. A note-off, or a note-on
 /// without velocity, at the tick of a note-on of its key moves into the note-on's track, just before it, so that a
-/// reader that takes the tracks at one tick in either order hears the same. The events of every track are in playing order, before and after.
+/// reader that takes the tracks at one tick in either order hears the same. The events of every track are in playing
+/// order, before and after.
 void letKeysTakeTurns(std::span<const std::shared_ptr<Track>> tracks, const SilentEnds& silentEnds);
 
 } // namespace com::midi
