@@ -3,6 +3,7 @@
 #include "com/midi/FileFormat.h"
 
 #include <limits>
+#include <numeric>
 #include <queue>
 #include <string>
 #include <unordered_map>
@@ -10,8 +11,9 @@
 namespace com::midi {
 namespace {
 
-/// Where an event stands among the sorted events of the tracks.
-struct Place {
+/// A note-off or silent note-on that ended a key, and where it stands.
+struct End {
+    Event* event;
     std::size_t track;
     std::size_t index;
 };
@@ -20,8 +22,8 @@ struct Place {
 struct Key {
     int holders = 0;         ///< The notes that hold it, of the events seen so far.
     Event* strike = nullptr; ///< The note-on that struck it last.
-    /// The note-offs and silent note-ons of the tick at which it was ended last, where they stand.
-    std::vector<Place> ends;
+    Ticks endTick = -1;      ///< At which it was ended last.
+    std::vector<End> ends;   ///< All that ended it at that tick, of tracks that share their keys with others.
 };
 
 /// What a synthesiser is to get of a note event.
@@ -70,24 +72,25 @@ private:
     std::vector<std::vector<Key>> keys_;
 };
 
-/// Walks the notes of all tracks as a synthesiser gets them: by tick of the file, the ends of keys before the strikes,
+/// Where the walk through a track stands.
+struct Cursor {
+    EventContainer::Iterator next;
+    EventContainer::Iterator end;
+    std::size_t index = 0;  ///< Of the next event.
+    std::size_t device = 0; ///< That the track names there.
+};
+
+/// Walks the notes of the tracks as a synthesiser gets them: by tick of the file, the ends of keys before the strikes,
 /// and otherwise as they stand in their tracks, track by track. Each note is heard on the device that its track names
-/// at that point.
+/// at that point. Only tracks that play on one device and channel are walked together.
 class KeyTurns {
 public:
     KeyTurns(std::span<const std::shared_ptr<Track>> tracks, const SilentEnds& silentEnds)
-        : tracks_(tracks), silentEnds_(silentEnds), next_(tracks.size()), deviceOf_(tracks.size()),
-          edits_(tracks.size()) {}
+        : tracks_(tracks), silentEnds_(silentEnds), cursors_(tracks.size()), edits_(tracks.size()) {}
 
     void run() {
-        for (std::size_t track = 0; track < tracks_.size(); ++track) {
-            queueNextNote(track);
-        }
-        while (!queue_.empty()) {
-            const std::size_t track = queue_.top().track;
-            queue_.pop();
-            hear({track, next_[track]++});
-            queueNextNote(track);
+        for (const std::vector<std::size_t>& group : groupsThatShareKeys()) {
+            walk(group);
         }
         for (std::size_t track = 0; track < tracks_.size(); ++track) {
             tracks_[track]->events.apply(std::move(edits_[track]));
@@ -106,67 +109,133 @@ private:
         auto operator<=>(const Due&) const = default;
     };
 
-    Event& eventAt(Place place) { return tracks_[place.track]->events[place.index]; }
-
-    /// Passes over the settings before the track's next note, and takes the device that they name.
-    void queueNextNote(std::size_t track) {
-        EventContainer& events = tracks_[track]->events;
-        std::size_t& next = next_[track];
-        for (; next < events.size() && !events[next].isNote(); ++next) {
-            const Event& event = events[next];
-            if (event.eventType == EventType::MetaEvent && event.metaEventType() == MetaEventType::CustomMetaEvent) {
-                const auto [type, name] = Event::decodeCustomMetaData(event.metaData());
-                deviceOf_[track] = type == CustomMetaData::SetDevice ? devices_.idOf(name) : deviceOf_[track];
+    /// The tracks whose notes can meet at a key, each in the order of the tracks: those that play on a device and
+    /// channel together, and those that play with them on another.
+    std::vector<std::vector<std::size_t>> groupsThatShareKeys() {
+        std::vector<std::size_t> leaders(tracks_.size());
+        std::iota(leaders.begin(), leaders.end(), 0);
+        const auto leaderOf = [&](std::size_t track) {
+            while (leaders[track] != track) {
+                track = leaders[track] = leaders[leaders[track]];
+            }
+            return track;
+        };
+        std::unordered_map<std::size_t, std::size_t> firstTrackOnChannel;
+        for (std::size_t track = 0; track < tracks_.size(); ++track) {
+            std::size_t device = 0;
+            std::size_t channel = std::numeric_limits<std::size_t>::max();
+            for (const Event& event : tracks_[track]->events) {
+                if (!event.isNote()) {
+                    device = deviceNamedBy(event, device);
+                } else if (const std::size_t played = device * channelCount + event.getChannel(); played != channel) {
+                    channel = played;
+                    const std::size_t first = firstTrackOnChannel.try_emplace(channel, track).first->second;
+                    leaders[leaderOf(track)] = leaderOf(first);
+                }
             }
         }
-        if (next < events.size()) {
-            const Event& note = events[next];
-            queue_.push({tickOf(note), note.eventType == EventType::NoteOn && note.parameter2 > 0, track});
+        std::vector<std::vector<std::size_t>> groups(tracks_.size());
+        for (std::size_t track = 0; track < tracks_.size(); ++track) {
+            groups[leaderOf(track)].push_back(track);
+        }
+        std::erase_if(groups, [](const auto& group) { return group.empty(); });
+        return groups;
+    }
+
+    std::size_t deviceNamedBy(const Event& event, std::size_t device) {
+        if (event.eventType != EventType::MetaEvent || event.metaEventType() != MetaEventType::CustomMetaEvent) {
+            return device;
+        }
+        const auto [type, name] = Event::decodeCustomMetaData(event.metaData());
+        return type == CustomMetaData::SetDevice ? devices_.idOf(name) : device;
+    }
+
+    void walk(const std::vector<std::size_t>& group) {
+        isShared_ = group.size() > 1;
+        std::priority_queue<Due, std::vector<Due>, std::greater<>> queue;
+        for (const std::size_t track : group) {
+            EventContainer& events = tracks_[track]->events;
+            cursors_[track] = {events.begin(), events.end()};
+            if (passSettings(cursors_[track])) {
+                queue.push(dueOf(track));
+            }
+        }
+        while (!queue.empty()) {
+            const std::size_t track = queue.top().track;
+            queue.pop();
+            Cursor& cursor = cursors_[track];
+            bool hasNote = true;
+            for (; hasNote && (queue.empty() || dueOf(track) < queue.top()); hasNote = passSettings(cursor)) {
+                hear(track, cursor);
+                ++cursor.next;
+                ++cursor.index;
+            }
+            if (hasNote) {
+                queue.push(dueOf(track));
+            }
         }
     }
 
-    void hear(Place place) {
-        Event& event = eventAt(place);
-        Key& key = devices_.keyOf(deviceOf_[place.track], event);
+    /// Moves on to the next note, and takes the device that the settings on the way name. Returns whether there is one.
+    bool passSettings(Cursor& cursor) {
+        for (; cursor.next != cursor.end && !cursor.next->isNote(); ++cursor.next, ++cursor.index) {
+            cursor.device = deviceNamedBy(*cursor.next, cursor.device);
+        }
+        return cursor.next != cursor.end;
+    }
+
+    Due dueOf(std::size_t track) const {
+        const Event& note = *cursors_[track].next;
+        return {tickOf(note), note.eventType == EventType::NoteOn && note.parameter2 > 0, track};
+    }
+
+    void hear(std::size_t track, const Cursor& cursor) {
+        Event& event = *cursor.next;
+        Key& key = devices_.keyOf(cursor.device, event);
         const bool isNoteOn = event.eventType == EventType::NoteOn;
-        const bool isSilent = isNoteOn ? event.parameter2 == 0 : silentEnds_[place.track].contains(event.id);
-        Edits& edits = edits_[place.track];
+        const bool isSilent = isNoteOn ? event.parameter2 == 0 : silentEnds_[track].contains(event.id);
+        Edits& edits = edits_[track];
         switch (midi::hear(event, isSilent, key)) {
         case Heard::Nothing:
-            edits.drops.push_back(place.index);
+            edits.drops.push_back(cursor.index);
             return;
         case Heard::ANoteOffAndTheEvent:
-            edits.insertions.emplace_back(place.index, noteOffOf(event));
+            edits.insertions.emplace_back(cursor.index, noteOffOf(event));
             break;
         case Heard::TheEvent:
             if (isNoteOn && !isSilent) {
-                takeOverEnds(key, place);
+                takeOverEnds(key, event, track, cursor.index);
             }
             break;
         }
         if (isNoteOn && !isSilent) {
             key.strike = &event;
         } else {
-            noteEnd(key, place);
+            noteEnd(key, {&event, track, cursor.index});
         }
     }
 
-    void noteEnd(Key& key, Place end) {
-        if (!key.ends.empty() && tickOf(eventAt(key.ends.front())) != tickOf(eventAt(end))) {
+    void noteEnd(Key& key, End end) const {
+        if (const Ticks tick = tickOf(*end.event); tick != key.endTick) {
+            key.endTick = tick;
             key.ends.clear();
         }
-        key.ends.push_back(end);
+        if (isShared_) {
+            key.ends.push_back(end);
+        }
     }
 
     /// A key that another track ends at the tick of a note-on is ended in the note-on's track, just before it.
-    void takeOverEnds(Key& key, Place noteOn) {
-        const Event& note = eventAt(noteOn);
-        for (const Place end : key.ends) {
-            if (end.track != noteOn.track && tickOf(eventAt(end)) == tickOf(note)) {
-                Event moved = eventAt(end);
-                moved.absPosition = note.absPosition;
+    void takeOverEnds(Key& key, const Event& noteOn, std::size_t track, std::size_t index) {
+        if (key.endTick != tickOf(noteOn)) {
+            return;
+        }
+        for (const End& end : key.ends) {
+            if (end.track != track) {
+                Event moved = *end.event;
+                moved.absPosition = noteOn.absPosition;
                 edits_[end.track].drops.push_back(end.index);
-                edits_[noteOn.track].insertions.emplace_back(noteOn.index, std::move(moved));
+                edits_[track].insertions.emplace_back(index, std::move(moved));
             }
         }
         key.ends.clear();
@@ -181,11 +250,10 @@ private:
 
     std::span<const std::shared_ptr<Track>> tracks_;
     const SilentEnds& silentEnds_;
-    std::vector<std::size_t> next_; ///< For each track, the index of its next event to be heard.
-    std::vector<std::size_t> deviceOf_;
+    std::vector<Cursor> cursors_;
     std::vector<Edits> edits_;
     Devices devices_;
-    std::priority_queue<Due, std::vector<Due>, std::greater<>> queue_;
+    bool isShared_ = false; ///< Whether the tracks walked now share their keys with others.
 };
 
 } // namespace

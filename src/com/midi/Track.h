@@ -17,6 +17,7 @@ struct MidiConfig {
 /// The events of one track: in the order added, until the model is sealed.
 class EventContainer {
 public:
+    using Iterator = std::pmr::deque<Event>::iterator;
     using ConstIterator = std::pmr::deque<Event>::const_iterator;
     /// For each event the index of its partner, or noPartner.
     using Partners = std::vector<std::size_t>;
