@@ -5,7 +5,6 @@
 #include "com/midi/FileFormat.h"
 
 #include <algorithm>
-#include <limits>
 #include <unordered_set>
 
 namespace com::midi {
