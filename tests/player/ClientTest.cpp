@@ -118,6 +118,14 @@ TEST_F(Client, ResumesWithTheSettingsButNotTheNotesBefore) {
         << "nor the end of a note before";
 }
 
+TEST_F(Client, ResumesWithAnEndForEveryNoteThatItStrikes) {
+    // The second track strikes the key while the first holds it, and the first track's note-off ends both.
+    load({{device("prompt"), note(0, 1), off(4, 1)}, {device("prompt"), note(1, 1), off(2, 1)}})
+        .play(com::toTicks(0.5));
+    timer.pass(3000);
+    EXPECT_THAT(backend.log, ElementsAre("250 A note 1", "1750 A off 1"));
+}
+
 TEST_F(Client, LateTicksDelayEventsButNeverTheClock) {
     auto& client = load({{device("prompt"), note(1, 1), note(60, 2)}});
     client.play(0);

@@ -60,6 +60,7 @@ void MidiplayerClient::seek(Ticks start) {
         }
     }
     provider_.reset();
+    struckKeys_.clear();
     elapsed_ = start * tickLength_;
     backend_.seek(elapsed_);
     sendSettingsInForce(start);
@@ -113,6 +114,7 @@ void MidiplayerClient::panic() {
     isPlaying_ = false;
     centreBends();
     backend_.panic();
+    struckKeys_.clear();
 }
 
 void MidiplayerClient::checkOutputs() {
@@ -166,9 +168,7 @@ void MidiplayerClient::tick() {
     due_.clear();
     for (std::size_t track = 0; track < provider_.getTrackCount(); ++track) {
         for (const Event& event : provider_.getEvents(track, (dueBy - offsetOf(track)) / tickLength)) {
-            if (!provider_.isCut(event)) {
-                due_.push_back({&event, track, event.absPosition * tickLength + offsetOf(track)});
-            }
+            due_.push_back({&event, track, event.absPosition * tickLength + offsetOf(track)});
         }
     }
     std::ranges::stable_sort(due_, {}, &DueEvent::time);
@@ -187,6 +187,9 @@ void MidiplayerClient::dispatch(const Event& event, std::size_t track) {
 }
 
 void MidiplayerClient::send(const Event& event, const Route& route) {
+    if (event.isNote() && !isHeard(event, route)) {
+        return;
+    }
     backend_.send(event, route.output, elapsed_);
     if (event.eventType != EventType::PitchBend) {
         return;
@@ -196,6 +199,19 @@ void MidiplayerClient::send(const Event& event, const Route& route) {
     } else {
         bentChannels_.insert({&route, event.getChannel()});
     }
+}
+
+/// Notes down the keys that the pass strikes and ends. The end of a key that it has not struck, as that of a note
+/// before the start, ends nothing: the tracks have been sealed so that each strike is ended after it.
+bool MidiplayerClient::isHeard(const Event& note, const Route& route) {
+    auto& struck = struckKeys_[&route];
+    if (note.eventType == EventType::NoteOn && note.parameter2 > 0) {
+        struck.set(note.keyAndChannel());
+        return true;
+    }
+    const bool wasStruck = struck.test(note.keyAndChannel());
+    struck.reset(note.keyAndChannel());
+    return wasStruck;
 }
 
 void MidiplayerClient::handleMetaEvent(const Event& event, std::size_t track) {

@@ -4,6 +4,8 @@
 #include "app/player/MidiProvider.h"
 #include "com/DeviceConfig.h"
 
+#include <bitset>
+#include <limits>
 #include <mutex>
 #include <set>
 
@@ -55,6 +57,7 @@ private:
     void tick();
     void dispatch(const com::midi::Event& event, std::size_t track);
     void send(const com::midi::Event& event, const Route& route);
+    bool isHeard(const com::midi::Event& note, const Route& route);
     void handleMetaEvent(const com::midi::Event& event, std::size_t track);
     Milliseconds offsetOf(std::size_t track) const;
 
@@ -67,6 +70,9 @@ private:
     std::map<std::string, Route> deviceOutputs_;
     std::vector<const Route*> trackOutputs_; ///< Null for a track that has named no device, and so is silent.
     std::set<std::pair<const Route*, com::midi::Byte>> bentChannels_;
+    /// By key and channel, as Event::keyAndChannel numbers them.
+    using Keys = std::bitset<(std::size_t{std::numeric_limits<com::midi::Byte>::max()} + 1) * com::midi::channelCount>;
+    std::map<const Route*, Keys> struckKeys_; ///< Since the start of the pass.
     const com::midi::Event centredBend_ = com::midi::Event::makePitchBend(0, 0, com::midi::noBend);
     bool isPlaying_ = false;
     Milliseconds tickLength_;
