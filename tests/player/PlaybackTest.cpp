@@ -153,6 +153,45 @@ TEST_F(Studio, LoopsARangeAndLeavesNoNoteSounding) {
     EXPECT_THAT(received(port), StartsWith(pass + pass + pass)) << "and the end of c, which begins before, is left out";
 }
 
+TEST_F(Studio, EndsAtOnceWhereNoNoteBegins) {
+    const struct {
+        std::string sheet;
+        Command options;
+        std::string warning;
+    } cases[] = {
+        {onPort("c1"), {"--begin", "100", "--loop"}, "no note begins at or after 100"},
+        {onPort("c1"), {"--begin", "100"}, "no note begins at or after 100"},
+        {onPort("c1 | /volume: 50/ r1 | d1"),
+         {"--begin", "4", "--end", "8", "--loop"},
+         "no note begins between 4 and 8"},
+        {onPort("/pan: 20/ r1"), {"--loop"}, "the piece has no notes"},
+        {"device: out midi 0; instrumentDef: i out 0 _pc=5; instrumentConf: i remapVelocity _ppppp=0; [instrument: i; "
+         "{\\ppppp c1}]",
+         {"--loop"},
+         "the piece has no notes"},
+    };
+    for (const auto& [sheet, options, warning] : cases) {
+        SCOPED_TRACE(sheet);
+        const Port port("port");
+        Process player = play(sheet, options);
+        waitUntil("the player to end", [&] { return !player.isRunning(); });
+        const Outcome outcome = player.wait();
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.err, "[warning] nothing to play: " + warning + "\n");
+        EXPECT_THAT(port.messages(), SizeIs(0));
+    }
+    // A save is no exception, for a range is the same in every version.
+    const Port port("port");
+    Process player = play(onPort("c1 | d1"), {"--begin", "4", "--watch", "--loop", "--notime"});
+    port.waitFor("903e");
+    save("a.sheet", onPort("c1"));
+    waitUntil("the player to end", [&] { return !player.isRunning(); });
+    const Outcome outcome = player.wait();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "[warning] nothing to play: no note begins at or after 4\n");
+    EXPECT_THAT(received(port), EndsWith("903e59 " + allNotesOff));
+}
+
 TEST_F(Studio, ResumesInMidNoteWithoutItsEnd) {
     const Port port("port");
     Process player = play(onPort("c1 | d4", 120), {"--watch"});
