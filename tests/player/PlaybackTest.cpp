@@ -180,16 +180,21 @@ TEST_F(Studio, EndsAtOnceWhereNoNoteBegins) {
         EXPECT_EQ(outcome.err, "[warning] nothing to play: " + warning + "\n");
         EXPECT_THAT(port.messages(), SizeIs(0));
     }
-    // A save is no exception, for a range is the same in every version.
+    // The settings that an editor writes before the tracks wait for the rest, as a save that fails does; but a version
+    // that stays so for a second ends the player.
     const Port port("port");
     Process player = play(onPort("c1 | d1"), {"--begin", "4", "--watch", "--loop", "--notime"});
     port.waitFor("903e");
+    save("a.sheet", "tempo: 480; device: out midi 0; instrumentDef: i out 0 _pc=5;");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // For the player to look at it.
+    save("a.sheet", onPort("c1 | e1"));
+    port.waitFor("9040");
     save("a.sheet", onPort("c1"));
     waitUntil("the player to end", [&] { return !player.isRunning(); });
     const Outcome outcome = player.wait();
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "[warning] nothing to play: no note begins at or after 4\n");
-    EXPECT_THAT(received(port), EndsWith("903e59 " + allNotesOff));
+    EXPECT_THAT(received(port), EndsWith("904059 " + allNotesOff));
 }
 
 TEST_F(Studio, ResumesInMidNoteWithoutItsEnd) {
@@ -571,7 +576,8 @@ TEST_F(Studio, TheSynthesiserLoopsAndFollowsSaves) {
     waitUntil("the second pass", [&] { return recording().onsets().size() >= 2; });
     EXPECT_GT(recording().onsets()[1] - recording().onsets()[0], 0.75) << "a second, or half of it without the lead";
     std::size_t strokes = 0;
-    for (const char* events : {"r1", "r2 d,,2", "r1", "d,,2 d,,"}) {
+    // A version of silence still needs a note, or else it would end the player.
+    for (const char* events : {"c,,,,1", "r2 d,,2", "c,,,,1", "d,,2 d,,"}) {
         const auto playbacks = [&] {
             const std::string log = player.err();
             const std::regex line("start playback");
@@ -581,7 +587,7 @@ TEST_F(Studio, TheSynthesiserLoopsAndFollowsSaves) {
         const double saved = recording().length();
         save("a.sheet", onSynth(std::string(events) + R"( | /volume: 100/)" + " r1"));
         waitUntil("the next playback", [&] { return playbacks() > before; });
-        if (events == std::string("r1")) {
+        if (events == std::string("c,,,,1")) {
             // The synthesiser first sounds what it has been given.
             waitUntil("the version before to end", [&] { return recording().length() > saved + 2; });
             strokes = recording().onsets().size();

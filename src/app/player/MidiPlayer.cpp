@@ -14,16 +14,6 @@ using Supervision = StopControl::Supervision;
 constexpr Milliseconds cycleTime{70};
 constexpr Milliseconds timeForLastTick{1.5};
 
-/// Cropping has kept only the notes that begin in the range, so without one nothing would sound there, and a loop
-/// would send the settings over and over. A note-on without velocity is silent.
-bool hasANote(const com::midi::Midi& midi) {
-    return std::ranges::any_of(midi.trackList(), [](const auto& track) {
-        return std::ranges::any_of(track->events, [](const com::midi::Event& event) {
-            return event.eventType == com::midi::EventType::NoteOn && event.parameter2 > 0;
-        });
-    });
-}
-
 void warnOfNothingToPlay(com::ILogger& logger, const ICompilerProgramOptions& range) {
     if (range.isBeginSet() && range.isEndSet()) {
         logger.warning(logLine("nothing to play: no note begins between ", range.getBegin(), " and ", range.getEnd()));
@@ -112,7 +102,7 @@ void MidiPlayer::write(const documentModel::Document&) {
 
 void MidiPlayer::play() {
     client_->setupDeviceOutputs(com::getDeviceConfigs());
-    if (!hasANote(midi_)) { // Even so, every device must have its output.
+    if (!hasSomethingToPlay()) { // Even so, every device must have its output.
         warnOfNothingToPlay(logger(), options_);
         return;
     }
@@ -134,6 +124,16 @@ void MidiPlayer::play() {
         }
     }
     std::ranges::for_each(visitors_, &IPlayerLoopVisitor::loopEnd);
+}
+
+/// Cropping has kept only the notes that begin in the range, so without one nothing would sound there, and a loop
+/// would send the settings over and over. A note-on without velocity is silent.
+bool MidiPlayer::hasSomethingToPlay() const {
+    return std::ranges::any_of(midi_.trackList(), [](const auto& track) {
+        return std::ranges::any_of(track->events, [](const com::midi::Event& event) {
+            return event.eventType == com::midi::EventType::NoteOn && event.parameter2 > 0;
+        });
+    });
 }
 
 bool MidiPlayer::compileBeside(const std::function<bool()>& compile) {
