@@ -10,9 +10,10 @@ namespace {
 namespace po = boost::program_options;
 using Option = CompilerProgramOptions::Option;
 
-/// A position in the piece, counted in quarters from its start.
+/// A position in the piece, counted in quarters from its start, and as the user wrote it.
 struct Quarters {
     double value;
+    std::string text;
 };
 
 /// The library adds the name of the option.
@@ -37,7 +38,20 @@ void validate(boost::any& result, const std::vector<std::string>& texts, Quarter
     if (!std::isfinite(quarters) || quarters < 0) {
         throw NotAPosition(text);
     }
-    result = Quarters{quarters};
+    result = Quarters{quarters, text};
+}
+
+/// A range that ends where it begins, or before, would hold nothing.
+void requireEndAfterBegin(const po::variables_map& given) {
+    if (!given.contains("end")) {
+        return;
+    }
+    const auto& end = given["end"].as<Quarters>();
+    const Quarters begin = given.contains("begin") ? given["begin"].as<Quarters>() : Quarters{0, "0"};
+    if (end.value <= begin.value) {
+        const std::string why = "the end must lie after the begin, which is " + begin.text;
+        throw po::error("the argument ('" + end.text + "') for option '--end' is invalid: " + why);
+    }
 }
 
 po::options_description describe(const std::vector<Option>& table) {
@@ -82,6 +96,7 @@ void CompilerProgramOptions::parse(int argc, const char* const* argv) {
     positional.add(inputOption.name, -1);
     po::variables_map given;
     po::store(po::command_line_parser(argc, argv).options(description).positional(positional).run(), given);
+    requireEndAfterBegin(given);
 
     for (const auto& [name, value] : given) {
         if (const auto* position = boost::any_cast<Quarters>(&value.value())) {

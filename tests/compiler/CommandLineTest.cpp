@@ -110,6 +110,17 @@ TEST_F(CommandLine, AnswersWithTheRightStatusOnTheRightStream) {
          "the argument \\('-inf'\\) for option '--begin' is invalid" + notAPosition},
         {"$0 songs/a.sheet --end nan", 1, "", "the argument \\('nan'\\) for option '--end' is invalid" + notAPosition},
         {"$0 songs/a.sheet --end inf", 1, "", "the argument \\('inf'\\) for option '--end' is invalid" + notAPosition},
+        {"$0 songs/a.sheet --begin 3 --end 1", 1, "",
+         "the argument \\('1'\\) for option '--end' is invalid: the end must lie after the begin, which is 3\n"},
+        {"$0 songs/a.sheet --end=2.0 --begin=2", 1, "",
+         "the argument \\('2.0'\\) for option '--end' is invalid: the end must lie after the begin, which is 2\n"},
+        {"$0 songs/a.sheet --end 0", 1, "",
+         "the argument \\('0'\\) for option '--end' is invalid: the end must lie after the begin, which is 0\n"},
+        // A command line that does not parse leaves standard output empty in every mode.
+        {"$0 songs/a.sheet --mode json --begin -1", 1, "",
+         "the argument \\('-1'\\) for option '--begin' is invalid" + notAPosition},
+        {"$0 songs/a.sheet --mode validate --bogus", 1, "", "unrecognised option '--bogus'\n"},
+        {"$0 songs/a.sheet --mode json --begin 2 --end 2", 1, "", "the argument \\('2'\\) for option '--end' .*"},
         {"$0 songs/a.sheet --verbose", 0, "",
          "\\[info] \tOSTINOVA \n.*\tMIDI ppq value: 5000\n\n\\[info] parsing 'songs/a.sheet'\n\\[info] search "
          "paths:\n.*"

@@ -165,6 +165,50 @@ TEST_F(Studio, LoopsARangeAndLeavesNoNoteSounding) {
     EXPECT_THAT(received(port), StartsWith(pass + pass + pass)) << "and the end of c, which begins before, is left out";
 }
 
+TEST_F(Studio, EndsAtOnceWhereNoNoteBegins) {
+    const struct {
+        std::string sheet;
+        Command options;
+        std::string warning;
+    } cases[] = {
+        {onPort("c1"), {"--begin", "100", "--loop"}, "no note begins at or after 100"},
+        {onPort("c1"), {"--begin", "100"}, "no note begins at or after 100"},
+        {onPort("c1 | /volume: 50/ r1 | d1"),
+         {"--begin", "4", "--end", "8", "--loop"},
+         "no note begins between 4 and 8"},
+        {onPort("/pan: 20/ r1"), {"--loop"}, "the piece has no notes"},
+        {"device: out midi 0; instrumentDef: i out 0 _pc=5; instrumentConf: i remapVelocity _ppppp=0; [instrument: i; "
+         "{\\ppppp c1}]",
+         {"--loop"},
+         "the piece has no notes"},
+    };
+    for (const auto& [sheet, options, warning] : cases) {
+        SCOPED_TRACE(sheet);
+        const Port port("port");
+        Process player = play(sheet, options);
+        waitUntil("the player to end", [&] { return !player.isRunning(); });
+        const Outcome outcome = player.wait();
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.err, "[warning] nothing to play: " + warning + "\n");
+        EXPECT_THAT(port.messages(), SizeIs(0));
+    }
+    // The settings that an editor writes before the tracks wait for the rest, as a save that fails does; but a version
+    // that stays so for a second ends the player.
+    const Port port("port");
+    Process player = play(onPort("c1 | d1"), {"--begin", "4", "--watch", "--loop", "--notime"});
+    port.waitFor("903e");
+    save("a.sheet", "tempo: 480; device: out midi 0; instrumentDef: i out 0 _pc=5;");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // For the player to look at it.
+    save("a.sheet", onPort("c1 | e1"));
+    port.waitFor("9040");
+    save("a.sheet", onPort("c1"));
+    waitUntil("the player to end", [&] { return !player.isRunning(); });
+    const Outcome outcome = player.wait();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "[warning] nothing to play: no note begins at or after 4\n");
+    EXPECT_THAT(received(port), EndsWith("904059 " + allNotesOff));
+}
+
 TEST_F(Studio, ResumesInMidNoteWithoutItsEnd) {
     const Port port("port");
     Process player = play(onPort("c1 | d4", 120), {"--watch"});
@@ -544,7 +588,8 @@ TEST_F(Studio, TheSynthesiserLoopsAndFollowsSaves) {
     waitUntil("the second pass", [&] { return recording().onsets().size() >= 2; });
     EXPECT_GT(recording().onsets()[1] - recording().onsets()[0], 0.75) << "a second, or half of it without the lead";
     std::size_t strokes = 0;
-    for (const char* events : {"r1", "r2 d,,2", "r1", "d,,2 d,,"}) {
+    // A version of silence still needs a note, or else it would end the player.
+    for (const char* events : {"c,,,,1", "r2 d,,2", "c,,,,1", "d,,2 d,,"}) {
         const auto playbacks = [&] {
             const std::string log = player.err();
             const std::regex line("start playback");
@@ -554,7 +599,7 @@ TEST_F(Studio, TheSynthesiserLoopsAndFollowsSaves) {
         const double saved = recording().length();
         save("a.sheet", onSynth(std::string(events) + R"( | /volume: 100/)" + " r1"));
         waitUntil("the next playback", [&] { return playbacks() > before; });
-        if (events == std::string("r1")) {
+        if (events == std::string("c,,,,1")) {
             // The synthesiser first sounds what it has been given.
             waitUntil("the version before to end", [&] { return recording().length() > saved + 2; });
             strokes = recording().onsets().size();

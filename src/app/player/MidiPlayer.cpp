@@ -2,6 +2,8 @@
 
 #include "platform/Output.h"
 
+#include <algorithm>
+
 namespace app {
 namespace {
 
@@ -11,6 +13,18 @@ using Supervision = StopControl::Supervision;
 
 constexpr Milliseconds cycleTime{70};
 constexpr Milliseconds timeForLastTick{1.5};
+
+void warnOfNothingToPlay(com::ILogger& logger, const ICompilerProgramOptions& range) {
+    if (range.isBeginSet() && range.isEndSet()) {
+        logger.warning(logLine("nothing to play: no note begins between ", range.getBegin(), " and ", range.getEnd()));
+    } else if (range.isBeginSet()) {
+        logger.warning(logLine("nothing to play: no note begins at or after ", range.getBegin()));
+    } else if (range.isEndSet()) {
+        logger.warning(logLine("nothing to play: no note begins before ", range.getEnd()));
+    } else {
+        logger.warning(logLine("nothing to play: the piece has no notes"));
+    }
+}
 
 } // namespace
 
@@ -88,6 +102,10 @@ void MidiPlayer::write(const documentModel::Document&) {
 
 void MidiPlayer::play() {
     client_->setupDeviceOutputs(com::getDeviceConfigs());
+    if (!hasSomethingToPlay()) { // Even so, every device must have its output.
+        warnOfNothingToPlay(logger(), options_);
+        return;
+    }
     equipment_.stopControl.setSigtermHandler([this](const char* means) { requestStop(means); });
     if (options_.isWin32SigintWorkaround()) {
         logger().debug(logLine("using win32 sigterm ipc workaround"));
@@ -106,6 +124,16 @@ void MidiPlayer::play() {
         }
     }
     std::ranges::for_each(visitors_, &IPlayerLoopVisitor::loopEnd);
+}
+
+/// Cropping has kept only the notes that begin in the range, so without one nothing would sound there, and a loop
+/// would send the settings over and over. A note-on without velocity is silent.
+bool MidiPlayer::hasSomethingToPlay() const {
+    return std::ranges::any_of(midi_.trackList(), [](const auto& track) {
+        return std::ranges::any_of(track->events, [](const com::midi::Event& event) {
+            return event.eventType == com::midi::EventType::NoteOn && event.parameter2 > 0;
+        });
+    });
 }
 
 bool MidiPlayer::compileBeside(const std::function<bool()>& compile) {

@@ -66,6 +66,9 @@ public:
     /// does during any compilation: a signal ends the process at once.
     bool compileBeside(const std::function<bool()>& compile);
 
+    /// Whether a note begins in the range.
+    bool hasSomethingToPlay() const;
+
     /// Whether a signal or a stop message has come.
     bool wasStopRequested() const { return state_ == State::StopRequested; }
 

@@ -13,7 +13,9 @@ bool SheetPlayerProgram::compileAhead() {
     } catch (...) {
         failure_ = std::current_exception();
     }
-    return failure_ == nullptr;
+    // Without a note to play it may be the settings that an editor writes before the tracks, so it waits for the rest
+    // as a version that fails does.
+    return failure_ == nullptr && player_.hasSomethingToPlay();
 }
 
 void SheetPlayerProgram::run() {
