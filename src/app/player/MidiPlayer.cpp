@@ -109,11 +109,20 @@ void MidiPlayer::play() {
 }
 
 bool MidiPlayer::compileBeside(const std::function<bool()>& compile) {
-    const auto stopFromHere = [this](const char* means) { requestStop(means); };
-    equipment_.stopControl.setSigtermHandler(stopFromHere, StopControl::AndThen::EndOnSignal);
+    equipment_.stopControl.setSigtermHandler([this](const char* means) { endBeside(means); },
+                                             StopControl::AndThen::EndOnSignal);
     const bool isCompiled = compile();
-    equipment_.stopControl.setSigtermHandler(stopFromHere);
+    equipment_.stopControl.setSigtermHandler([this](const char* means) { requestStop(means); });
     return isCompiled;
+}
+
+/// What is queued for a port is lost when the process ends, so the ports are closed first, which sends it.
+void MidiPlayer::endBeside(const char* means) {
+    requestStop(means);
+    const Supervision supervision(equipment_.stopControl);
+    client_->stop();
+    client_->panic();
+    backends_.tearDown();
 }
 
 void MidiPlayer::startAt(Ticks position) {

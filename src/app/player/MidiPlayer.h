@@ -62,8 +62,8 @@ public:
     /// been given its events. A synthesiser still sounds them.
     com::Ticks stop();
 
-    /// Runs a compilation while the playback goes on. A request then switches all notes off and otherwise acts as it
-    /// does during any compilation: a signal ends the process at once.
+    /// Runs a compilation while the playback goes on. A request then switches all notes off and releases the outputs,
+    /// and otherwise acts as it does during any compilation: a signal ends the process at once.
     bool compileBeside(const std::function<bool()>& compile);
 
     /// Whether a signal or a stop message has come.
@@ -81,6 +81,7 @@ private:
     void startAt(com::Ticks position);
     /// Returns the position for the visitors; none when the playback has ended, or has passed the end of the range.
     std::optional<com::Ticks> runCycle();
+    void endBeside(const char* means);
     void stopAs(State state);
     void finish();
     void sleepWhilePlaying(Milliseconds time);
