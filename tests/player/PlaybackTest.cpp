@@ -326,6 +326,9 @@ TEST_F(Studio, PlaysOnWhileASaveIsStillBeingWritten) {
         {"a shell empties the file first", "exec > a.sheet; sleep 0.2; printf %s \"$0\""},
         {"a program writes two halves",
          "printf %s \"${0:0:$1}\" > a.sheet; sleep 0.3; printf %s \"${0:$1}\" >> a.sheet"},
+        {"the port that it names is not there yet",
+         "printf %s \"${0/midi 0/midi 5}\" > draft; mv draft a.sheet; sleep 0.4; "
+         "printf %s \"$0\" > draft; mv draft a.sheet"},
     };
     for (const auto& [what, script] : cases) {
         SCOPED_TRACE(what);

@@ -128,7 +128,8 @@ bool MidiPlayer::compileBeside(const std::function<bool()>& compile) {
     if (failure) {
         std::rethrow_exception(failure);
     }
-    return isCompiled;
+    const Supervision supervision(equipment_.stopControl);
+    return isCompiled && client_->hasOutputsFor(com::getDeviceConfigs());
 }
 
 /// Stops when the compilation has ended, or the playback; the main thread then goes on with the visitors after the one

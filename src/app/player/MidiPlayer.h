@@ -65,7 +65,8 @@ public:
 
     /// Runs a compilation while the playback goes on, with its loop and all visitors but the one that has asked. A
     /// request then switches all notes off and releases the outputs, and otherwise acts as it does during any
-    /// compilation: a signal ends the process at once.
+    /// compilation: a signal ends the process at once. False when the compilation fails, or when a device that it
+    /// defines has no output yet, which it would need to play.
     bool compileBeside(const std::function<bool()>& compile);
 
     /// Whether a signal or a stop message has come.
