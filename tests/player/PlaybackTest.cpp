@@ -241,20 +241,36 @@ TEST_F(Studio, PlaysOnAfterAHangUpUnderNohup) {
     EXPECT_THAT(received(port), HasSubstr("903e"));
 }
 
-TEST_F(Studio, StopsDuringARecompilation) {
+TEST_F(Studio, PlaysOnDuringARecompilationUntilItIsStopped) {
     const std::pair<std::string, int> cases[] = {
         {"while true do end", SIGTERM},
+        {"while true do end", SIGHUP},
         {"while true do end", 0},
-        {"os.execute('sleep 0.5') function perform(e) return e end", 0},
-        {"os.execute('sleep 0.5') function perform(e) return e end", SIGINT},
+        {"os.execute('sleep 3') function perform(e) return e end", 0},
+        {"os.execute('sleep 3') function perform(e) return e end", SIGINT},
     };
     for (const auto& [script, signal] : cases) {
+        SCOPED_TRACE(script + ", signal " + std::to_string(signal));
         folder.write("slow.lua", "io.stderr:write('compiling') " + script);
-        Process player = play("tempo: 4; [{c1}]", {"--watch", "--win32-sigint-workaround"});
-        waitUntil("the playback", [&] { return !player.out().empty(); });
-        save("a.sheet", R"(using "slow.lua"; tempo: 4; [{/mod: slow/ c1}])");
+        const Port port("port");
+        // Each turn of the loop strikes the note, and ends it while it is still bent.
+        Process player = play(onPort("/doOnce: bend _from=100/ c1"),
+                              {"--watch", "--loop", "--end", "1", "--win32-sigint-workaround"});
+        port.waitFor("903c");
+        save("a.sheet", R"(using "slow.lua";)" + onPort("/mod: slow/ d1"));
         waitUntil("the recompilation", [&] { return player.err() == "compiling"; });
-        EXPECT_EQ(stop(player, signal).status, signal ? 128 + signal : 0) << script;
+        const std::string shown = player.out();
+        port.waitFor("903c", port.count("903c") + 2);
+        EXPECT_NE(player.out(), shown) << "the position shown moves on";
+
+        EXPECT_EQ(stop(player, signal).status, signal ? 128 + signal : 0);
+        EXPECT_THAT(received(port, 2), EndsWith(allNotesOff)) << "what was queued has reached the port before the end";
+        const auto messages = port.messages();
+        const auto lastBend = std::ranges::find_if(
+            messages.rbegin(), messages.rend(), [](const std::string& message) { return message.starts_with("e0"); });
+        ASSERT_NE(lastBend, messages.rend());
+        EXPECT_EQ(*lastBend, "e07f3f") << "the bend is taken back";
+        EXPECT_EQ(port.count("903e"), 0);
     }
 }
 
@@ -366,6 +382,9 @@ TEST_F(Studio, PlaysOnWhileASaveIsStillBeingWritten) {
         {"a shell empties the file first", "exec > a.sheet; sleep 0.2; printf %s \"$0\""},
         {"a program writes two halves",
          "printf %s \"${0:0:$1}\" > a.sheet; sleep 0.3; printf %s \"${0:$1}\" >> a.sheet"},
+        {"the port that it names is not there yet",
+         "printf %s \"${0/midi 0/midi 5}\" > draft; mv draft a.sheet; sleep 0.4; "
+         "printf %s \"$0\" > draft; mv draft a.sheet"},
     };
     for (const auto& [what, script] : cases) {
         SCOPED_TRACE(what);

@@ -17,6 +17,8 @@ public:
     virtual ~AMidiBackend() = default;
 
     virtual std::vector<Output> getOutputs() const = 0;
+    /// The outputs that there are now, which may differ from getOutputs; nothing in use changes.
+    virtual std::vector<Output> lookForOutputs() { return getOutputs(); }
 
     /// Gets an output ready before the clock starts. May be called again for the same one.
     virtual void open(const Output& /*output*/) {}

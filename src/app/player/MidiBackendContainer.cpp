@@ -14,6 +14,14 @@ std::vector<AMidiBackend::Output> MidiBackendContainer::getOutputs() const {
     return outputs;
 }
 
+std::vector<AMidiBackend::Output> MidiBackendContainer::lookForOutputs() {
+    std::vector<Output> outputs;
+    for (AMidiBackend* backend : backends_) {
+        std::ranges::move(backend->lookForOutputs(), std::back_inserter(outputs));
+    }
+    return outputs;
+}
+
 Milliseconds MidiBackendContainer::getTail() const {
     Milliseconds longest{};
     for (AMidiBackend* backend : backends_) {

@@ -12,6 +12,7 @@ public:
     void addBackend(AMidiBackend& backend) { backends_.push_back(&backend); }
 
     std::vector<Output> getOutputs() const override;
+    std::vector<Output> lookForOutputs() override;
     void open(const Output& output) override { backendOf(output).open(output); }
     void seek(Milliseconds elapsed) override { tellAll(&AMidiBackend::seek, elapsed); }
     void send(const com::midi::Event& event, const Output& output, Milliseconds elapsed) override {

@@ -119,6 +119,7 @@ void MidiPlayer::play() {
     while (state_ == State::Playing) {
         if (const auto position = runCycle()) {
             for (const auto& visitor : visitors_) {
+                visiting_ = visitor.get();
                 visitor->visit(*position + getBegin());
             }
         }
@@ -137,11 +138,52 @@ bool MidiPlayer::hasSomethingToPlay() const {
 }
 
 bool MidiPlayer::compileBeside(const std::function<bool()>& compile) {
-    const auto stopFromHere = [this](const char* means) { requestStop(means); };
-    equipment_.stopControl.setSigtermHandler(stopFromHere, StopControl::AndThen::EndOnSignal);
-    const bool isCompiled = compile();
-    equipment_.stopControl.setSigtermHandler(stopFromHere);
-    return isCompiled;
+    equipment_.stopControl.setSigtermHandler([this](const char* means) { endBeside(means); },
+                                             StopControl::AndThen::EndOnSignal);
+    std::exception_ptr failure;
+    bool isCompiled = false;
+    {
+        const std::jthread cycles([this, &failure](const std::stop_token& compiled) {
+            try {
+                playOnBeside(compiled);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        isCompiled = compile();
+    }
+    equipment_.stopControl.setSigtermHandler([this](const char* means) { requestStop(means); });
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    const Supervision supervision(equipment_.stopControl);
+    return isCompiled && client_->hasOutputsFor(com::getDeviceConfigs());
+}
+
+/// Stops when the compilation has ended, or the playback; the main thread then goes on with the visitors after the one
+/// that waits.
+void MidiPlayer::playOnBeside(const std::stop_token& compiled) {
+    const std::scoped_lock lock(besideMutex_);
+    while (state_ == State::Playing && !compiled.stop_requested()) {
+        if (const auto position = runCycle(compiled)) {
+            for (const auto& visitor : visitors_) {
+                if (visitor.get() != visiting_) {
+                    visitor->visit(*position + getBegin());
+                }
+            }
+        }
+    }
+}
+
+/// What is queued for a port is lost when the process ends, so the ports are closed first, which sends it. The cycles
+/// beside the compilation may have started the loop again meanwhile, and so they have ended by then.
+void MidiPlayer::endBeside(const char* means) {
+    requestStop(means);
+    const std::scoped_lock lock(besideMutex_);
+    const Supervision supervision(equipment_.stopControl);
+    client_->stop();
+    client_->panic();
+    backends_.tearDown();
 }
 
 void MidiPlayer::startAt(Ticks position) {
@@ -149,13 +191,13 @@ void MidiPlayer::startAt(Ticks position) {
     client_->play(position);
 }
 
-std::optional<Ticks> MidiPlayer::runCycle() {
+std::optional<Ticks> MidiPlayer::runCycle(const std::stop_token& compiled) {
     const Supervision supervision(equipment_.stopControl);
     client_->checkOutputs();
     const Ticks position = client_->getPosition();
     // The last cycle is cut short, so that a loop comes round in time; but a loop of nothing must not spin.
     const Milliseconds shortestCycle = getDuration() > 1 ? timeForLastTick : cycleTime;
-    sleepWhilePlaying(std::clamp(getTimeToEnd() + timeForLastTick, shortestCycle, cycleTime));
+    sleepWhilePlaying(std::clamp(getTimeToEnd() + timeForLastTick, shortestCycle, cycleTime), compiled);
 
     if (state_ == State::Playing && getTimeToEnd() < Milliseconds()) {
         if (!options_.isLoop()) {
@@ -191,9 +233,9 @@ void MidiPlayer::finish() {
     equipment_.stopControl.setSigtermHandler({});
 }
 
-void MidiPlayer::sleepWhilePlaying(Milliseconds time) {
+void MidiPlayer::sleepWhilePlaying(Milliseconds time, const std::stop_token& compiled) {
     std::unique_lock lock(sleepMutex_);
-    wakeUp_.wait_for(lock, time, [this] { return state_ != State::Playing; });
+    wakeUp_.wait_for(lock, compiled, time, [this] { return state_ != State::Playing; });
 }
 
 void MidiPlayer::requestStop(const char* means) {

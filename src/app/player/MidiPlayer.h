@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <optional>
+#include <thread>
 
 namespace app {
 
@@ -62,8 +63,10 @@ public:
     /// been given its events. A synthesiser still sounds them.
     com::Ticks stop();
 
-    /// Runs a compilation while the playback goes on. A request then switches all notes off and otherwise acts as it
-    /// does during any compilation: a signal ends the process at once.
+    /// Runs a compilation while the playback goes on, with its loop and all visitors but the one that has asked. A
+    /// request then switches all notes off and releases the outputs, and otherwise acts as it does during any
+    /// compilation: a signal ends the process at once. False when the compilation fails, or when a device that it
+    /// defines has no output yet, which it would need to play.
     bool compileBeside(const std::function<bool()>& compile);
 
     /// Whether a note begins in the range.
@@ -83,23 +86,27 @@ private:
     void play();
     void startAt(com::Ticks position);
     /// Returns the position for the visitors; none when the playback has ended, or has passed the end of the range.
-    std::optional<com::Ticks> runCycle();
+    std::optional<com::Ticks> runCycle(const std::stop_token& compiled = {});
+    void playOnBeside(const std::stop_token& compiled);
+    void endBeside(const char* means);
     void stopAs(State state);
     void finish();
-    void sleepWhilePlaying(Milliseconds time);
+    void sleepWhilePlaying(Milliseconds time, const std::stop_token& compiled);
     void requestStop(const char* means);
 
     IPlayerProgramOptions& options_;
     const com::midi::Midi& midi_;
     PlayerEquipment& equipment_;
     std::vector<std::unique_ptr<IPlayerLoopVisitor>> visitors_;
+    const IPlayerLoopVisitor* visiting_ = nullptr; ///< By the main thread, which may be compiling within the visit.
 
     MidiBackendContainer backends_;
     std::optional<MidiplayerClient> client_;
 
     std::atomic<State> state_ = State::Playing;
+    std::mutex besideMutex_; ///< Held by the cycles beside a compilation, so that a request can wait for their end.
     std::mutex sleepMutex_;
-    std::condition_variable wakeUp_;
+    std::condition_variable_any wakeUp_;
 };
 
 } // namespace app

@@ -44,6 +44,19 @@ void MidiplayerClient::setupDeviceOutputs(const com::DeviceConfigs& configs) {
     }
 }
 
+bool MidiplayerClient::hasOutputsFor(const com::DeviceConfigs& configs) {
+    const auto isPort = [](const auto& entry) { return entry.second.type == com::DeviceConfig::Midi; };
+    if (std::ranges::none_of(configs, isPort)) {
+        return true;
+    }
+    const std::scoped_lock lock(mutex_);
+    const auto outputs = backend_.lookForOutputs();
+    return std::ranges::all_of(configs, [&](const auto& entry) {
+        return !isPort(entry) ||
+               std::ranges::find(outputs, entry.second.deviceId, &AMidiBackend::Output::id) != outputs.end();
+    });
+}
+
 void MidiplayerClient::play(Ticks start) {
     seek(start);
     timer_.start(timerPeriod, [this] { onTimer(); });

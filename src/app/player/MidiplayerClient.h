@@ -21,6 +21,8 @@ public:
 
     /// Throws when a device names an output that the backend does not have.
     void setupDeviceOutputs(const com::DeviceConfigs& configs);
+    /// Whether the MIDI ports that these devices name are there now. A synthesiser is made when its device plays.
+    bool hasOutputsFor(const com::DeviceConfigs& configs);
 
     /// Starts, or starts again. The settings in force at the position are sent at once; the notes before it are not.
     /// A bend that the pass before has left is taken back.

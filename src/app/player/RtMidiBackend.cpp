@@ -39,6 +39,16 @@ std::unique_ptr<RtMidiOut> connectToFirstApiWithPorts() {
     return nullptr;
 }
 
+std::vector<AMidiBackend::Output> listPorts(RtMidiOut* connection) {
+    const int portCount = connection ? static_cast<int>(connection->getPortCount()) : 0;
+    std::vector<AMidiBackend::Output> outputs;
+    outputs.reserve(portCount);
+    for (int port = 0; port < portCount; ++port) {
+        outputs.push_back({port, std::to_string(port), connection->getPortName(port)});
+    }
+    return outputs;
+}
+
 void sendTo(RtMidiOut& port, const Event& event) {
     std::array<Byte, 3> message{};
     port.sendMessage(message.data(), event.writePayload(message));
@@ -78,12 +88,15 @@ void RtMidiBackend::findPorts() {
         finder = connectToFirstApiWithPorts();
     }
     lostOutput_ = nullptr;
-    outputs_.clear();
-    const int portCount = finder ? static_cast<int>(finder->getPortCount()) : 0;
-    for (int port = 0; port < portCount; ++port) {
-        outputs_.push_back({port, std::to_string(port), finder->getPortName(port)});
-    }
+    outputs_ = listPorts(finder.get());
     ports_.resize(std::max(ports_.size(), outputs_.size()));
+}
+
+std::vector<AMidiBackend::Output> RtMidiBackend::lookForOutputs() {
+    if (const auto& finder = ports_.front()) {
+        return listPorts(finder.get());
+    }
+    return listPorts(connectToFirstApiWithPorts().get());
 }
 
 RtMidiOut& RtMidiBackend::getPort(int index) {

@@ -20,6 +20,8 @@ public:
     void findPorts();
 
     std::vector<Output> getOutputs() const override { return outputs_; }
+    /// Asks the MIDI system, without changing the outputs of getOutputs.
+    std::vector<Output> lookForOutputs() override;
     void open(const Output& output) override { getPort(output.port); }
     void send(const com::midi::Event& event, const Output& output, Milliseconds elapsed) override;
     /// JACK's list of ports outlives its server, so that the loss of the server shows only after the tear-down. The
