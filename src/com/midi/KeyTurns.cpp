@@ -6,6 +6,7 @@
 #include <numeric>
 #include <queue>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 namespace com::midi {
@@ -106,7 +107,9 @@ private:
         bool isSoundingNoteOn;
         std::size_t track;
 
-        auto operator<=>(const Due&) const = default;
+        auto order() const { return std::tie(tick, isSoundingNoteOn, track); }
+        friend bool operator<(const Due& left, const Due& right) { return left.order() < right.order(); }
+        friend bool operator>(const Due& left, const Due& right) { return right < left; }
     };
 
     /// The tracks whose notes can meet at a key, each in the order of the tracks: those that play on a device and
