@@ -67,7 +67,6 @@ void Compilation::readListing(const std::string& listing) {
         line.device = deviceOfTrack[line.track];
         lines_.push_back(std::move(line));
     }
-    std::cerr << listing;
     const std::vector<double> ends = listen(false);
     const std::vector<double> endsTheOtherWay = listen(true);
     for (std::size_t index = 0; index < lines_.size(); ++index) {

@@ -5,7 +5,6 @@
 #include "com/DeviceConfig.h"
 
 #include <bitset>
-#include <limits>
 #include <mutex>
 #include <set>
 
@@ -73,7 +72,7 @@ private:
     std::vector<const Route*> trackOutputs_; ///< Null for a track that has named no device, and so is silent.
     std::set<std::pair<const Route*, com::midi::Byte>> bentChannels_;
     /// By key and channel, as Event::keyAndChannel numbers them.
-    using Keys = std::bitset<(std::size_t{std::numeric_limits<com::midi::Byte>::max()} + 1) * com::midi::channelCount>;
+    using Keys = std::bitset<com::midi::Event::keyAndChannelCount>;
     std::map<const Route*, Keys> struckKeys_; ///< Since the start of the pass.
     const com::midi::Event centredBend_ = com::midi::Event::makePitchBend(0, 0, com::midi::noBend);
     bool isPlaying_ = false;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -99,8 +100,10 @@ public:
 
     bool isNote() const { return eventType == EventType::NoteOn || eventType == EventType::NoteOff; }
     Byte getChannel() const { return channel % channelCount; }
-    /// One number that a note-on shares with its note-off.
+    /// One number that a note-on shares with its note-off, below keyAndChannelCount.
     int keyAndChannel() const { return parameter1 * channelCount + getChannel(); }
+    static constexpr std::size_t keyAndChannelCount =
+        (std::size_t{std::numeric_limits<Byte>::max()} + 1) * channelCount;
     double getPitchBendValue() const;
 
     /// Makes this a meta event.

@@ -61,14 +61,12 @@ public:
             keys_.resize(device + 1);
         }
         if (keys_[device].empty()) {
-            keys_[device].resize(keysAndChannels);
+            keys_[device].resize(Event::keyAndChannelCount);
         }
         return keys_[device][note.keyAndChannel()];
     }
 
 private:
-    static constexpr std::size_t keysAndChannels = (std::size_t{std::numeric_limits<Byte>::max()} + 1) * channelCount;
-
     std::unordered_map<std::string, std::size_t> ids_;
     std::vector<std::vector<Key>> keys_;
 };
