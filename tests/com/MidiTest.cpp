@@ -38,7 +38,7 @@ std::unique_ptr<Midi> modelOf(const std::vector<Event>& events) {
 
 /// Seals the model and has midicsv list the events of its one track, without the track number.
 std::vector<std::string> listing(Midi& midi) {
-    midi.seal();
+    midi.seal({});
     const test::Folder folder;
     std::ofstream file(folder / "a.mid", std::ios::binary);
     midi.write(file);
@@ -54,7 +54,7 @@ std::vector<std::string> listing(Midi& midi) {
 
 TEST(MidiFile, HasExactlyTheseBytes) {
     const auto midi = modelOf({on(0), off(5000)});
-    midi->seal();
+    midi->seal({});
     using namespace std::string_literals;
     EXPECT_EQ(midi->toBytes(), "MThd\0\0\0\6\0\1\0\1\x13\x88"
                                "MTrk\0\0\0\x0D\0\x90\x3C\x64\xA7\x08\x80\x3C\0\0\xFF\x2F\0"s);
@@ -91,14 +91,14 @@ TEST(MidiFile, RefusesWhatWouldCorruptIt) {
         {on(0, 128), "a midi data byte is above 127"},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(errorOf([&] { modelOf({row.first})->seal(); }), row.second);
+        EXPECT_EQ(errorOf([&] { modelOf({row.first})->seal({}); }), row.second);
     }
     const auto moved = modelOf({on(0)}); // As the conductor moves notes, after they were added.
     moved->getTracks()[0]->events[0].absPosition = maxDeltaTime + 1;
-    EXPECT_EQ(errorOf([&] { moved->seal(); }),
+    EXPECT_EQ(errorOf([&] { moved->seal({}); }),
               "invalid tick length: the time to the event at 53687.0912 quarters from the one before it, 53687.0912 "
               "quarters, is more than the 53687 that a file can hold between two events");
-    EXPECT_EQ(errorOf([] { modelOf({on(maxDeltaTime), on(2 * maxDeltaTime)})->seal(); }), "(no error)");
+    EXPECT_EQ(errorOf([] { modelOf({on(maxDeltaTime), on(2 * maxDeltaTime)})->seal({}); }), "(no error)");
 
     Midi crowded(ticksPerQuarter);
     for (int track = 0; track < 65535; ++track) {
@@ -121,9 +121,9 @@ TEST(MidiModel, IsWrittenOnlyWhenSealedAndChangedOnlyBefore) {
     const auto midi = modelOf({on(0), off(10)});
     EXPECT_EQ(errorOf([&] { midi->byteSize(); }), "seal midi file before obtaining byte size");
     EXPECT_EQ(errorOf([&] { midi->write(std::span<Byte>()); }), "seal midi file before writing");
-    midi->seal();
+    midi->seal({});
     EXPECT_EQ(midi->duration(), 10);
-    EXPECT_EQ(errorOf([&] { midi->seal(); }), "midi file is sealed");
+    EXPECT_EQ(errorOf([&] { midi->seal({}); }), "midi file is sealed");
     std::vector<Byte> tooShort(midi->byteSize() - 1);
     EXPECT_EQ(errorOf([&] { midi->write(tooShort); }), "buffer to small");
 }

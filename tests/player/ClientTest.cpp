@@ -81,7 +81,7 @@ protected:
                 midi.getTracks().back()->events.add(event);
             }
         }
-        midi.seal();
+        midi.seal({});
         loaded.emplace(midi, com::toTicks(endQuarter), backend, timer);
         loaded->setupDeviceOutputs({{"prompt", com::makeMidiDeviceConfig("prompt", "A", 0)},
                                     {"late", com::makeMidiDeviceConfig("late", "B", 200)},

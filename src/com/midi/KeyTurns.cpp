@@ -2,72 +2,59 @@
 
 #include "com/midi/FileFormat.h"
 
+#include <algorithm>
 #include <limits>
+#include <map>
 #include <numeric>
+#include <optional>
 #include <queue>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace com::midi {
 namespace {
 
-/// A note-off or silent note-on that ended a key, and where it stands.
-struct End {
-    Event* event;
-    std::size_t track;
-    std::size_t index;
+/// A note event, and where it stands.
+struct Place {
+    Event* event = nullptr;
+    std::size_t track = 0;
+    std::size_t index = 0;
 };
 
-/// What a synthesiser hears of one key: it sounds from a strike until a note-off or a silent note-on ends it.
+/// What a synthesiser hears of one key: it sounds from a strike until the last note that holds it ends.
 struct Key {
-    int holders = 0;         ///< The notes that hold it, of the events seen so far.
-    Event* strike = nullptr; ///< The note-on that struck it last.
-    Ticks endTick = -1;      ///< At which it was ended last.
-    std::vector<End> ends;   ///< All that ended it at that tick, of tracks that share their keys with others.
+    int holders = 0;            ///< The notes that hold it, of the events seen so far.
+    Place strike;               ///< The note-on that struck it last.
+    std::optional<Place> end;   ///< Of that strike, until it is known whether another track strikes at its tick.
 };
 
-/// What a synthesiser is to get of a note event.
-enum class Heard { Nothing, TheEvent, ANoteOffAndTheEvent };
-
-/// Counts the notes that hold the key. A silent note, whose note-on has no velocity and so is a note-off to a
-/// synthesiser, holds no key and ends none that sounds. A note-on at the tick of the one that struck the key last only
-/// makes that one as loud as itself, if it is louder.
-Heard hear(const Event& event, bool isSilent, Key& key) {
-    if (isSilent) {
-        return key.holders > 0 ? Heard::Nothing : Heard::TheEvent;
-    }
-    if (event.eventType == EventType::NoteOff) {
-        key.holders = std::max(key.holders - 1, 0);
-        return key.holders > 0 ? Heard::Nothing : Heard::TheEvent;
-    }
-    if (key.holders++ == 0) {
-        return Heard::TheEvent;
-    }
-    if (tickOf(*key.strike) == tickOf(event)) {
-        key.strike->parameter2 = std::max(key.strike->parameter2, event.parameter2);
-        return Heard::Nothing;
-    }
-    return Heard::ANoteOffAndTheEvent;
-}
-
-/// The keys of every channel of each device. The tracks that name no device share one.
-class Devices {
+/// The keys of every channel of each output. Devices that name one MIDI port or one SoundFont are one output; a device
+/// without a configuration is one of its own, and the tracks that name no device share one.
+class Outputs {
 public:
-    std::size_t idOf(const std::string& name) { return ids_.try_emplace(name, ids_.size() + 1).first->second; }
+    explicit Outputs(const DeviceConfigs& devices) : devices_(devices) {}
 
-    Key& keyOf(std::size_t device, const Event& note) {
-        if (device >= keys_.size()) {
-            keys_.resize(device + 1);
+    std::size_t idOf(const std::string& device) {
+        const DeviceConfig* config = findDeviceConfig(devices_, device);
+        const auto output = config ? std::pair(static_cast<int>(config->type), config->deviceId) : std::pair(0, device);
+        return ids_.try_emplace(output, ids_.size() + 1).first->second;
+    }
+
+    Key& keyOf(std::size_t output, const Event& note) {
+        if (output >= keys_.size()) {
+            keys_.resize(output + 1);
         }
-        if (keys_[device].empty()) {
-            keys_[device].resize(Event::keyAndChannelCount);
+        if (keys_[output].empty()) {
+            keys_[output].resize(Event::keyAndChannelCount);
         }
-        return keys_[device][note.keyAndChannel()];
+        return keys_[output][note.keyAndChannel()];
     }
 
 private:
-    std::unordered_map<std::string, std::size_t> ids_;
+    const DeviceConfigs& devices_;
+    std::map<std::pair<int, std::string>, std::size_t> ids_;
     std::vector<std::vector<Key>> keys_;
 };
 
@@ -76,22 +63,28 @@ struct Cursor {
     EventContainer::Iterator next;
     EventContainer::Iterator end;
     std::size_t index = 0;  ///< Of the next event.
-    std::size_t device = 0; ///< That the track names there.
+    std::size_t output = 0; ///< That the track plays on there.
 };
 
 /// Walks the notes of the tracks as a synthesiser gets them: by tick of the file, the ends of keys before the strikes,
-/// and otherwise as they stand in their tracks, track by track. Each note is heard on the device that its track names
-/// at that point. Only tracks that play on one device and channel are walked together.
+/// and otherwise as they stand in their tracks, track by track. Each note is heard on the output of the device that its
+/// track names at that point. Only tracks that play on one output and channel are walked together.
 class KeyTurns {
 public:
-    KeyTurns(std::span<const std::shared_ptr<Track>> tracks, const SilentEnds& silentEnds)
-        : tracks_(tracks), silentEnds_(silentEnds), cursors_(tracks.size()), edits_(tracks.size()) {}
+    KeyTurns(std::span<const std::shared_ptr<Track>> tracks, const SilentEnds& silentEnds,
+             const DeviceConfigs& devices)
+        : tracks_(tracks), silentEnds_(silentEnds), cursors_(tracks.size()), edits_(tracks.size()), outputs_(devices) {}
 
     void run() {
         for (const std::vector<std::size_t>& group : groupsThatShareKeys()) {
             walk(group);
         }
         for (std::size_t track = 0; track < tracks_.size(); ++track) {
+            auto& insertions = edits_[track].insertions;
+            std::ranges::stable_sort(insertions, [](const auto& left, const auto& right) {
+                return left.first != right.first ? left.first < right.first
+                                                 : EventCompare()(left.second, right.second);
+            });
             tracks_[track]->events.apply(std::move(edits_[track]));
         }
     }
@@ -110,7 +103,7 @@ private:
         friend bool operator>(const Due& left, const Due& right) { return right < left; }
     };
 
-    /// The tracks whose notes can meet at a key, each in the order of the tracks: those that play on a device and
+    /// The tracks whose notes can meet at a key, each in the order of the tracks: those that play on an output and
     /// channel together, and those that play with them on another.
     std::vector<std::vector<std::size_t>> groupsThatShareKeys() {
         std::vector<std::size_t> leaders(tracks_.size());
@@ -123,12 +116,12 @@ private:
         };
         std::unordered_map<std::size_t, std::size_t> firstTrackOnChannel;
         for (std::size_t track = 0; track < tracks_.size(); ++track) {
-            std::size_t device = 0;
+            std::size_t output = 0;
             std::size_t channel = std::numeric_limits<std::size_t>::max();
             for (const Event& event : tracks_[track]->events) {
                 if (!event.isNote()) {
-                    device = deviceNamedBy(event, device);
-                } else if (const std::size_t played = device * channelCount + event.getChannel(); played != channel) {
+                    output = outputNamedBy(event, output);
+                } else if (const std::size_t played = output * channelCount + event.getChannel(); played != channel) {
                     channel = played;
                     const std::size_t first = firstTrackOnChannel.try_emplace(channel, track).first->second;
                     leaders[leaderOf(track)] = leaderOf(first);
@@ -143,12 +136,12 @@ private:
         return groups;
     }
 
-    std::size_t deviceNamedBy(const Event& event, std::size_t device) {
+    std::size_t outputNamedBy(const Event& event, std::size_t output) {
         if (event.eventType != EventType::MetaEvent || event.metaEventType() != MetaEventType::CustomMetaEvent) {
-            return device;
+            return output;
         }
         const auto [type, name] = Event::decodeCustomMetaData(event.metaData());
-        return type == CustomMetaData::SetDevice ? devices_.idOf(name) : device;
+        return type == CustomMetaData::SetDevice ? outputs_.idOf(name) : output;
     }
 
     void walk(const std::vector<std::size_t>& group) {
@@ -167,7 +160,7 @@ private:
             Cursor& cursor = cursors_[track];
             bool hasNote = true;
             for (; hasNote && (queue.empty() || dueOf(track) < queue.top()); hasNote = passSettings(cursor)) {
-                hear(track, cursor);
+                hear({&*cursor.next, track, cursor.index}, outputs_.keyOf(cursor.output, *cursor.next));
                 ++cursor.next;
                 ++cursor.index;
             }
@@ -175,12 +168,15 @@ private:
                 queue.push(dueOf(track));
             }
         }
+        for (Key* key : std::exchange(endedKeys_, {})) {
+            settleEnd(*key, nullptr);
+        }
     }
 
-    /// Moves on to the next note, and takes the device that the settings on the way name. Returns whether there is one.
+    /// Moves on to the next note, and takes the output that the settings on the way name. Returns whether there is one.
     bool passSettings(Cursor& cursor) {
         for (; cursor.next != cursor.end && !cursor.next->isNote(); ++cursor.next, ++cursor.index) {
-            cursor.device = deviceNamedBy(*cursor.next, cursor.device);
+            cursor.output = outputNamedBy(*cursor.next, cursor.output);
         }
         return cursor.next != cursor.end;
     }
@@ -190,57 +186,103 @@ private:
         return {tickOf(note), note.eventType == EventType::NoteOn && note.parameter2 > 0, track};
     }
 
-    void hear(std::size_t track, const Cursor& cursor) {
-        Event& event = *cursor.next;
-        Key& key = devices_.keyOf(cursor.device, event);
-        const bool isNoteOn = event.eventType == EventType::NoteOn;
-        const bool isSilent = isNoteOn ? event.parameter2 == 0 : silentEnds_[track].contains(event.id);
-        Edits& edits = edits_[track];
-        switch (midi::hear(event, isSilent, key)) {
-        case Heard::Nothing:
-            edits.drops.push_back(cursor.index);
-            return;
-        case Heard::ANoteOffAndTheEvent:
-            edits.insertions.emplace_back(cursor.index, noteOffOf(event));
-            break;
-        case Heard::TheEvent:
-            if (isNoteOn && !isSilent) {
-                takeOverEnds(key, event, track, cursor.index);
-            }
-            break;
-        }
-        if (isNoteOn && !isSilent) {
-            key.strike = &event;
+    void hear(const Place& note, Key& key) {
+        const bool isNoteOn = note.event->eventType == EventType::NoteOn;
+        if (isNoteOn ? note.event->parameter2 == 0 : silentEnds_[note.track].contains(note.event->id)) {
+            hearSilence(note, key);
+        } else if (isNoteOn) {
+            hearStrike(note, key);
         } else {
-            noteEnd(key, {&event, track, cursor.index});
+            hearEnd(note, key);
         }
     }
 
-    void noteEnd(Key& key, End end) const {
-        if (const Ticks tick = tickOf(*end.event); tick != key.endTick) {
-            key.endTick = tick;
-            key.ends.clear();
-        }
-        if (isShared_) {
-            key.ends.push_back(end);
+    /// A silent note-on is a note-off to a synthesiser, which would end the notes of other tracks.
+    void hearSilence(const Place& note, const Key& key) {
+        if (isShared_ || key.holders > 0) {
+            drop(note);
         }
     }
 
-    /// A key that another track ends at the tick of a note-on is ended in the note-on's track, just before it.
-    void takeOverEnds(Key& key, const Event& noteOn, std::size_t track, std::size_t index) {
-        if (key.endTick != tickOf(noteOn)) {
+    /// A note-on at the tick of the strike only makes that one as loud as itself, if it is louder.
+    void hearStrike(const Place& note, Key& key) {
+        if (key.end) {
+            settleEnd(key, &note);
+        }
+        if (key.holders++ == 0) {
+            key.strike = note;
             return;
         }
-        for (const End& end : key.ends) {
-            if (end.track != track) {
-                Event moved = *end.event;
-                moved.absPosition = noteOn.absPosition;
-                edits_[end.track].drops.push_back(end.index);
-                edits_[track].insertions.emplace_back(index, std::move(moved));
+        Event& strike = *key.strike.event;
+        if (tickOf(strike) == tickOf(*note.event)) {
+            strike.parameter2 = std::max(strike.parameter2, note.event->parameter2);
+            drop(note);
+            return;
+        }
+        if (key.strike.track == note.track) {
+            edits_[note.track].insertions.emplace_back(note.index, noteOffOf(*note.event));
+        } else {
+            endBefore(key.strike, tickOf(*note.event));
+        }
+        key.strike = note;
+    }
+
+    /// Only the end of the last note that holds the key ends it. An end where no note holds the key ends nothing.
+    void hearEnd(const Place& note, Key& key) {
+        if (key.holders == 0) {
+            if (isShared_) {
+                drop(note);
+            }
+        } else if (--key.holders > 0) {
+            drop(note);
+        } else {
+            key.end = note;
+            endedKeys_.push_back(&key);
+        }
+    }
+
+    /// Puts the end of the key's strike into the strike's track: at its tick, or a tick before a strike of another
+    /// track at that tick.
+    void settleEnd(Key& key, const Place* nextStrike) {
+        if (!key.end) {
+            return;
+        }
+        const Place end = *std::exchange(key.end, std::nullopt);
+        const Place& strike = key.strike;
+        const Ticks tick = tickOf(*end.event);
+        if (nextStrike && nextStrike->track != strike.track && tickOf(*nextStrike->event) == tick) {
+            drop(end);
+            endBefore(strike, tick);
+        } else if (end.track != strike.track) {
+            drop(end);
+            Event moved = *end.event;
+            if (nextStrike && tickOf(*nextStrike->event) == tick) {
+                moved.absPosition = nextStrike->event->absPosition;
+                edits_[strike.track].insertions.emplace_back(nextStrike->index, std::move(moved));
+            } else {
+                insertInOrder(strike.track, std::move(moved));
             }
         }
-        key.ends.clear();
     }
+
+    /// Ends a strike a tick before a strike of another track, or leaves it out where it would so last no time.
+    void endBefore(const Place& strike, Ticks tick) {
+        if (tick - 1 <= tickOf(*strike.event)) {
+            drop(strike);
+            return;
+        }
+        Event noteOff = noteOffOf(*strike.event);
+        noteOff.absPosition = tick - 1;
+        insertInOrder(strike.track, std::move(noteOff));
+    }
+
+    void insertInOrder(std::size_t track, Event&& event) {
+        const EventContainer& events = tracks_[track]->events;
+        const auto place = std::upper_bound(events.begin(), events.end(), event, EventCompare());
+        edits_[track].insertions.emplace_back(place - events.begin(), std::move(event));
+    }
+
+    void drop(const Place& note) { edits_[note.track].drops.push_back(note.index); }
 
     static Event noteOffOf(const Event& noteOn) {
         Event noteOff = noteOn;
@@ -253,14 +295,16 @@ private:
     const SilentEnds& silentEnds_;
     std::vector<Cursor> cursors_;
     std::vector<Edits> edits_;
-    Devices devices_;
-    bool isShared_ = false; ///< Whether the tracks walked now share their keys with others.
+    Outputs outputs_;
+    bool isShared_ = false;        ///< Whether the tracks walked now share their keys with others.
+    std::vector<Key*> endedKeys_; ///< Whose end may still wait to be settled.
 };
 
 } // namespace
 
-void letKeysTakeTurns(std::span<const std::shared_ptr<Track>> tracks, const SilentEnds& silentEnds) {
-    KeyTurns(tracks, silentEnds).run();
+void letKeysTakeTurns(std::span<const std::shared_ptr<Track>> tracks, const SilentEnds& silentEnds,
+                      const DeviceConfigs& devices) {
+    KeyTurns(tracks, silentEnds, devices).run();
 }
 
 } // namespace com::midi
