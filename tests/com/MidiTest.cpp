@@ -155,6 +155,64 @@ TEST(MidiModel, LetsNotesOfOneKeyTakeTurnsAtTheTicksOfTheFile) {
                             "500, Note_on_c, 0, 60, 120", "1000, Note_off_c, 0, 60, 0"));
 }
 
+TEST(MidiModel, EndsEachStrikeInItsOwnTrackWhereTracksShareAKey) {
+    const Event toA = Event::makeCustomMeta({CustomMetaData::SetDevice, "a"});
+    const Event toB = Event::makeCustomMeta({CustomMetaData::SetDevice, "b"});
+    const DeviceConfigs onePort = {{"a", makeMidiDeviceConfig("a", "0", 0)}, {"b", makeMidiDeviceConfig("b", "0", 0)}};
+    const DeviceConfigs twoPorts = {{"a", makeMidiDeviceConfig("a", "0", 0)}, {"b", makeMidiDeviceConfig("b", "1", 0)}};
+    const struct {
+        const char* what;
+        std::vector<std::vector<Event>> tracks;
+        DeviceConfigs devices;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"a strike gives way a tick before one of another track, which lasts as long as the key is held",
+         {{on(0), off(20000)}, {on(5000), off(10000)}},
+         {},
+         {"1, 0, on", "1, 4999, off", "2, 5000, on", "2, 20000, off"}},
+        {"also where the key has just ended",
+         {{on(0), off(100)}, {on(100), off(200)}},
+         {},
+         {"1, 0, on", "1, 99, off", "2, 100, on", "2, 200, off"}},
+        {"a strike that would last no time is left out",
+         {{on(0), off(10)}, {on(1), off(5)}},
+         {},
+         {"2, 1, on", "2, 10, off"}},
+        {"the first track to strike at a tick strikes",
+         {{on(10), off(20)}, {on(0), off(10), on(10), off(30)}},
+         {},
+         {"1, 10, on", "1, 30, off", "2, 0, on", "2, 9, off"}},
+        {"devices on one port share the key",
+         {{toA, on(0), off(100)}, {toB, on(50), off(150)}},
+         onePort,
+         {"1, 0, on", "1, 49, off", "2, 50, on", "2, 150, off"}},
+        {"those on two ports do not",
+         {{toA, on(0), off(100)}, {toB, on(50), off(150)}},
+         twoPorts,
+         {"1, 0, on", "1, 100, off", "2, 50, on", "2, 150, off"}},
+    };
+    for (const auto& row : cases) {
+        Midi midi(ticksPerQuarter);
+        for (const auto& events : row.tracks) {
+            midi.addTrack(Midi::createTrack());
+            for (const Event& event : events) {
+                midi.getTracks().back()->events.add(event);
+            }
+        }
+        midi.seal(row.devices);
+        std::vector<std::string> notes;
+        for (std::size_t track = 0; track < midi.trackList().size(); ++track) {
+            for (const Event& event : midi.trackList()[track]->events) {
+                if (event.isNote()) {
+                    notes.push_back(std::to_string(track + 1) + ", " + std::to_string(std::lround(tickOf(event))) +
+                                    (event.eventType == EventType::NoteOn ? ", on" : ", off"));
+                }
+            }
+        }
+        EXPECT_EQ(notes, row.notes) << row.what;
+    }
+}
+
 TEST(MidiModel, CropsNotesKeepsSettingsAndLeavesNothingStuck) {
     const auto midi = modelOf({at(50, Event::makePan(0, 1)), on(99, 1), off(100 - 1e-3, 1), on(100 - 1e-9, 2),
                                off(150, 2), on(190, 3), off(300, 3), on(200 - 1e-9, 4), off(210, 4),

@@ -25,9 +25,11 @@ struct Place {
 
 /// What a synthesiser hears of one key: it sounds from a strike until the last note that holds it ends.
 struct Key {
-    int holders = 0;            ///< The notes that hold it, of the events seen so far.
-    Place strike;               ///< The note-on that struck it last.
-    std::optional<Place> end;   ///< Of that strike, until it is known whether another track strikes at its tick.
+    int holders = 0;          ///< The notes that hold it, of the events seen so far.
+    Place strike;             ///< The note-on that struck it last.
+    std::optional<Place> end; ///< Of that strike, until it is known whether another track strikes at its tick.
+    /// The events of silent notes at the tick of the last of them, of tracks that share their keys with others.
+    std::vector<Place> silences;
 };
 
 /// The keys of every channel of each output. Devices that name one MIDI port or one SoundFont are one output; a device
@@ -71,8 +73,7 @@ struct Cursor {
 /// track names at that point. Only tracks that play on one output and channel are walked together.
 class KeyTurns {
 public:
-    KeyTurns(std::span<const std::shared_ptr<Track>> tracks, const SilentEnds& silentEnds,
-             const DeviceConfigs& devices)
+    KeyTurns(std::span<const std::shared_ptr<Track>> tracks, const SilentEnds& silentEnds, const DeviceConfigs& devices)
         : tracks_(tracks), silentEnds_(silentEnds), cursors_(tracks.size()), edits_(tracks.size()), outputs_(devices) {}
 
     void run() {
@@ -82,8 +83,7 @@ public:
         for (std::size_t track = 0; track < tracks_.size(); ++track) {
             auto& insertions = edits_[track].insertions;
             std::ranges::stable_sort(insertions, [](const auto& left, const auto& right) {
-                return left.first != right.first ? left.first < right.first
-                                                 : EventCompare()(left.second, right.second);
+                return left.first != right.first ? left.first < right.first : EventCompare()(left.second, right.second);
             });
             tracks_[track]->events.apply(std::move(edits_[track]));
         }
@@ -197,18 +197,38 @@ private:
         }
     }
 
-    /// A silent note-on is a note-off to a synthesiser, which would end the notes of other tracks.
-    void hearSilence(const Place& note, const Key& key) {
-        if (isShared_ || key.holders > 0) {
+    /// A silent note-on is a note-off to a synthesiser, which would end the notes that hold the key.
+    void hearSilence(const Place& note, Key& key) {
+        if (key.holders > 0) {
             drop(note);
+            return;
+        }
+        if (!isShared_) {
+            return;
+        }
+        if (!key.silences.empty() && tickOf(*key.silences.front().event) != tickOf(*note.event)) {
+            key.silences.clear();
+        }
+        key.silences.push_back(note);
+    }
+
+    /// Where another track strikes the key at the tick of a silent note's event, it comes a tick before, so that no
+    /// reader can take it for the end of the strike.
+    void moveSilencesBefore(const Place& strike, Key& key) {
+        for (const Place& silence : std::exchange(key.silences, {})) {
+            if (silence.track != strike.track && tickOf(*silence.event) == tickOf(*strike.event)) {
+                drop(silence);
+                Event moved = *silence.event;
+                moved.absPosition = tickOf(moved) - 1;
+                insertInOrder(silence.track, std::move(moved));
+            }
         }
     }
 
     /// A note-on at the tick of the strike only makes that one as loud as itself, if it is louder.
     void hearStrike(const Place& note, Key& key) {
-        if (key.end) {
-            settleEnd(key, &note);
-        }
+        settleEnd(key, &note);
+        moveSilencesBefore(note, key);
         if (key.holders++ == 0) {
             key.strike = note;
             return;
@@ -296,7 +316,7 @@ private:
     std::vector<Cursor> cursors_;
     std::vector<Edits> edits_;
     Outputs outputs_;
-    bool isShared_ = false;        ///< Whether the tracks walked now share their keys with others.
+    bool isShared_ = false;       ///< Whether the tracks walked now share their keys with others.
     std::vector<Key*> endedKeys_; ///< Whose end may still wait to be settled.
 };
 

@@ -18,9 +18,9 @@ using SilentEnds = std::vector<std::unordered_set<EventId>>;
 /// track and a tick before it where it is of another; and a strike sounds until the last of the notes that hold it
 /// ends, whichever track that note is in. Each strike is ended in its own track, a strike that would so last no time
 /// is left out, and no track keeps a note-off that ends none of its own strikes, so that a reader that pairs the notes
-/// of each track, or takes the tracks at one tick in either order, hears the same. A note without velocity sounds
-/// nothing, and where tracks share the key it is left out. The events of every track are in playing order, before and
-/// after.
+/// of each track, or takes the tracks at one tick in either order, hears the same. A note without velocity, which
+/// sounds nothing, is left out where the key sounds, and comes a tick early where another track strikes at its tick.
+/// The events of every track are in playing order, before and after.
 void letKeysTakeTurns(std::span<const std::shared_ptr<Track>> tracks, const SilentEnds& silentEnds,
                       const DeviceConfigs& devices);
 

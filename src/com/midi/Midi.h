@@ -34,8 +34,8 @@ public:
     void crop(Ticks begin, Ticks end);
 
     /// Brings every track into playing order, and lets the keys of each output and channel take turns across the
-    /// tracks (see letKeysTakeTurns), the outputs being those of the devices. Throws when the music could not be written
-    /// as a sound MIDI file.
+    /// tracks (see letKeysTakeTurns), the outputs being those of the devices. Throws when the music could not be
+    /// written as a sound MIDI file.
     void seal(const DeviceConfigs& devices);
 
     /// The position of the latest event of a sealed model.
