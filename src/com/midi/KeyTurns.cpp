@@ -81,10 +81,6 @@ public:
             walk(group);
         }
         for (std::size_t track = 0; track < tracks_.size(); ++track) {
-            auto& insertions = edits_[track].insertions;
-            std::ranges::stable_sort(insertions, [](const auto& left, const auto& right) {
-                return left.first != right.first ? left.first < right.first : EventCompare()(left.second, right.second);
-            });
             tracks_[track]->events.apply(std::move(edits_[track]));
         }
     }
@@ -240,14 +236,15 @@ private:
             return;
         }
         if (key.strike.track == note.track) {
-            edits_[note.track].insertions.emplace_back(note.index, noteOffOf(*note.event));
+            insert(note.track, note.index, noteOffOf(*note.event));
         } else {
             endBefore(key.strike, tickOf(*note.event));
         }
         key.strike = note;
     }
 
-    /// Only the end of the last note that holds the key ends it. An end where no note holds the key ends nothing.
+    /// Only the end of the last note that holds the key ends it; where tracks share the key, it waits to be settled. An
+    /// end where no note holds the key ends nothing, and is left out where tracks share the key.
     void hearEnd(const Place& note, Key& key) {
         if (key.holders == 0) {
             if (isShared_) {
@@ -255,7 +252,7 @@ private:
             }
         } else if (--key.holders > 0) {
             drop(note);
-        } else {
+        } else if (isShared_) {
             key.end = note;
             endedKeys_.push_back(&key);
         }
@@ -278,7 +275,7 @@ private:
             Event moved = *end.event;
             if (nextStrike && tickOf(*nextStrike->event) == tick) {
                 moved.absPosition = nextStrike->event->absPosition;
-                edits_[strike.track].insertions.emplace_back(nextStrike->index, std::move(moved));
+                insert(strike.track, nextStrike->index, std::move(moved));
             } else {
                 insertInOrder(strike.track, std::move(moved));
             }
@@ -296,10 +293,37 @@ private:
         insertInOrder(strike.track, std::move(noteOff));
     }
 
-    void insertInOrder(std::size_t track, Event&& event) {
+    void insertInOrder(std::size_t track, Event&& event) { insert(track, placeOf(track, event), std::move(event)); }
+
+    /// An end that has waited for the tick after it goes in before those that came meanwhile, which are few.
+    void insert(std::size_t track, std::size_t index, Event&& event) {
+        auto& insertions = edits_[track].insertions;
+        insertions.emplace_back(index, std::move(event));
+        const auto isBefore = [](const auto& left, const auto& right) {
+            return left.first != right.first ? left.first < right.first : EventCompare()(left.second, right.second);
+        };
+        for (auto later = std::prev(insertions.end());
+             later != insertions.begin() && isBefore(*later, *std::prev(later)); --later) {
+            std::iter_swap(later, std::prev(later));
+        }
+    }
+
+    /// The index in the track before which the event keeps it in playing order. That is mostly just before the walk's
+    /// cursor in it, and so it is looked for from there back, in ever larger steps.
+    std::size_t placeOf(std::size_t track, const Event& event) const {
         const EventContainer& events = tracks_[track]->events;
-        const auto place = std::upper_bound(events.begin(), events.end(), event, EventCompare());
-        edits_[track].insertions.emplace_back(place - events.begin(), std::move(event));
+        const EventCompare isBefore;
+        const auto at = [&](std::size_t index) { return events.begin() + static_cast<std::ptrdiff_t>(index); };
+        std::size_t upper = cursors_[track].index;
+        if (upper < events.size() && !isBefore(event, events[upper])) {
+            return std::upper_bound(at(upper), events.end(), event, isBefore) - events.begin();
+        }
+        std::size_t lower = upper;
+        for (std::size_t step = 1; lower > 0 && isBefore(event, events[lower - 1]); step *= 2) {
+            upper = lower - 1;
+            lower = lower > step ? lower - step : 0;
+        }
+        return std::upper_bound(at(lower), at(upper), event, isBefore) - events.begin();
     }
 
     void drop(const Place& note) { edits_[note.track].drops.push_back(note.index); }
