@@ -193,13 +193,25 @@ private:
         }
     }
 
-    /// A silent note-on is a note-off to a synthesiser, which would end the notes that hold the key.
+    /// A silent note-on is a note-off to a synthesiser, which would end the notes that hold the key. Where tracks share
+    /// the key, the end of a silent note that is left out goes with it.
     void hearSilence(const Place& note, Key& key) {
-        if (key.holders > 0) {
+        if (!isShared_) {
+            if (key.holders > 0) {
+                drop(note);
+            }
+            return;
+        }
+        const bool isStart = note.event->eventType == EventType::NoteOn;
+        int& leftOut = leftOutSilences_[{note.track, note.event->keyAndChannel()}];
+        if (!isStart && leftOut > 0) {
+            --leftOut;
             drop(note);
             return;
         }
-        if (!isShared_) {
+        if (key.holders > 0) {
+            leftOut += isStart ? 1 : 0;
+            drop(note);
             return;
         }
         if (!key.silences.empty() && tickOf(*key.silences.front().event) != tickOf(*note.event)) {
@@ -342,6 +354,8 @@ private:
     Outputs outputs_;
     bool isShared_ = false;       ///< Whether the tracks walked now share their keys with others.
     std::vector<Key*> endedKeys_; ///< Whose end may still wait to be settled.
+    /// The silent notes left out whose end is still to come, by track and by key and channel.
+    std::map<std::pair<std::size_t, int>, int> leftOutSilences_;
 };
 
 } // namespace
