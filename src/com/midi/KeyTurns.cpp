@@ -44,20 +44,23 @@ public:
         return ids_.try_emplace(output, ids_.size() + 1).first->second;
     }
 
+    /// The keys of a channel are made when it first plays, since most pieces play on few.
     Key& keyOf(std::size_t output, const Event& note) {
-        if (output >= keys_.size()) {
-            keys_.resize(output + 1);
+        constexpr std::size_t keyCount = std::size_t{std::numeric_limits<Byte>::max()} + 1;
+        const std::size_t channel = output * channelCount + note.getChannel();
+        if (channel >= keys_.size()) {
+            keys_.resize(channel + 1);
         }
-        if (keys_[output].empty()) {
-            keys_[output].resize(Event::keyAndChannelCount);
+        if (keys_[channel].empty()) {
+            keys_[channel].resize(keyCount);
         }
-        return keys_[output][note.keyAndChannel()];
+        return keys_[channel][note.parameter1];
     }
 
 private:
     const DeviceConfigs& devices_;
     std::map<std::pair<int, std::string>, std::size_t> ids_;
-    std::vector<std::vector<Key>> keys_;
+    std::vector<std::vector<Key>> keys_; ///< By output and channel, and then by key.
 };
 
 /// Where the walk through a track stands.
