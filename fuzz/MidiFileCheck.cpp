@@ -71,6 +71,7 @@ struct Note {
     std::string device; ///< As its track names it, if it does.
     std::uint32_t channelAndKey;
     bool isStrike; ///< A note-on with velocity; any other note event ends the key.
+    bool isNoteOff;
 };
 
 /// Returns whether it was the end of the track. Takes the device that a custom event names.
@@ -103,7 +104,7 @@ void readTrack(Reader track, std::size_t index, std::vector<Note>& notes) {
         const std::uint32_t channelAndKey = (status & 0xF) * 128 + track.dataByte();
         const std::uint32_t velocity = type != 0xC && type != 0xD ? track.dataByte() : 0;
         if (type == 0x8 || type == 0x9) {
-            notes.push_back({tick, index, device, channelAndKey, type == 0x9 && velocity > 0});
+            notes.push_back({tick, index, device, channelAndKey, type == 0x9 && velocity > 0, type == 0x8});
         }
     }
     require(track.isAtEnd(), "a track goes on after its end");
@@ -138,6 +139,31 @@ void hear(const std::vector<Note>& notes, bool lastTrackFirst) {
     require(struckAt.empty(), "a note is stuck");
 }
 
+/// Pairs the notes of each track by themselves, as a program that reads a file track by track does. A note-on without
+/// velocity is a note-off to it, but where nothing of its key sounds in the track it is a silent note, and the note-off
+/// after it ends that.
+void pairEachTrack(const std::vector<Note>& notes) {
+    struct Unended {
+        int strikes = 0;
+        int silences = 0;
+    };
+    std::map<std::pair<std::size_t, std::uint32_t>, Unended> unended;
+    for (const Note& note : notes) {
+        Unended& key = unended[{note.track, note.channelAndKey}];
+        if (note.isStrike) {
+            ++key.strikes;
+        } else if (key.strikes > 0) {
+            --key.strikes;
+        } else if (!note.isNoteOff) {
+            ++key.silences;
+        } else {
+            require(key.silences-- > 0, "a track ends a note that it has not begun");
+        }
+    }
+    require(std::ranges::all_of(unended, [](const auto& key) { return key.second.strikes == 0; }),
+            "a track does not end a note of its own");
+}
+
 } // namespace
 
 int checkMidiFile(std::string_view bytes) {
@@ -152,6 +178,7 @@ int checkMidiFile(std::string_view bytes) {
     require(file.isAtEnd(), "the file goes on after its last track");
     hear(notes, false);
     hear(notes, true);
+    pairEachTrack(notes);
     return static_cast<int>(std::ranges::count_if(notes, &Note::isStrike));
 }
 

@@ -1,5 +1,6 @@
 #include "app/SheetCompilerProgram.h"
 
+#include "com/DeviceConfig.h"
 #include "com/Ostinova.h"
 #include "diagnostics/Exception.h"
 #include "platform/Output.h"
@@ -109,6 +110,6 @@ void SheetCompilerProgram::finishModel() {
         with_.midi.crop(options.isBeginSet() ? com::toTicks(options.getBegin()) : 0,
                         options.isEndSet() ? com::toTicks(options.getEnd()) : openEnd);
     }
-    with_.midi.seal();
+    with_.midi.seal(com::getDeviceConfigs());
     Ostinova::instance().clearCache();
 }

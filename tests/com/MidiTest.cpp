@@ -38,7 +38,7 @@ std::unique_ptr<Midi> modelOf(const std::vector<Event>& events) {
 
 /// Seals the model and has midicsv list the events of its one track, without the track number.
 std::vector<std::string> listing(Midi& midi) {
-    midi.seal();
+    midi.seal({});
     const test::Folder folder;
     std::ofstream file(folder / "a.mid", std::ios::binary);
     midi.write(file);
@@ -54,7 +54,7 @@ std::vector<std::string> listing(Midi& midi) {
 
 TEST(MidiFile, HasExactlyTheseBytes) {
     const auto midi = modelOf({on(0), off(5000)});
-    midi->seal();
+    midi->seal({});
     using namespace std::string_literals;
     EXPECT_EQ(midi->toBytes(), "MThd\0\0\0\6\0\1\0\1\x13\x88"
                                "MTrk\0\0\0\x0D\0\x90\x3C\x64\xA7\x08\x80\x3C\0\0\xFF\x2F\0"s);
@@ -91,14 +91,14 @@ TEST(MidiFile, RefusesWhatWouldCorruptIt) {
         {on(0, 128), "a midi data byte is above 127"},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(errorOf([&] { modelOf({row.first})->seal(); }), row.second);
+        EXPECT_EQ(errorOf([&] { modelOf({row.first})->seal({}); }), row.second);
     }
     const auto moved = modelOf({on(0)}); // As the conductor moves notes, after they were added.
     moved->getTracks()[0]->events[0].absPosition = maxDeltaTime + 1;
-    EXPECT_EQ(errorOf([&] { moved->seal(); }),
+    EXPECT_EQ(errorOf([&] { moved->seal({}); }),
               "invalid tick length: the time to the event at 53687.0912 quarters from the one before it, 53687.0912 "
               "quarters, is more than the 53687 that a file can hold between two events");
-    EXPECT_EQ(errorOf([] { modelOf({on(maxDeltaTime), on(2 * maxDeltaTime)})->seal(); }), "(no error)");
+    EXPECT_EQ(errorOf([] { modelOf({on(maxDeltaTime), on(2 * maxDeltaTime)})->seal({}); }), "(no error)");
 
     Midi crowded(ticksPerQuarter);
     for (int track = 0; track < 65535; ++track) {
@@ -121,9 +121,9 @@ TEST(MidiModel, IsWrittenOnlyWhenSealedAndChangedOnlyBefore) {
     const auto midi = modelOf({on(0), off(10)});
     EXPECT_EQ(errorOf([&] { midi->byteSize(); }), "seal midi file before obtaining byte size");
     EXPECT_EQ(errorOf([&] { midi->write(std::span<Byte>()); }), "seal midi file before writing");
-    midi->seal();
+    midi->seal({});
     EXPECT_EQ(midi->duration(), 10);
-    EXPECT_EQ(errorOf([&] { midi->seal(); }), "midi file is sealed");
+    EXPECT_EQ(errorOf([&] { midi->seal({}); }), "midi file is sealed");
     std::vector<Byte> tooShort(midi->byteSize() - 1);
     EXPECT_EQ(errorOf([&] { midi->write(tooShort); }), "buffer to small");
 }
@@ -153,6 +153,72 @@ TEST(MidiModel, LetsNotesOfOneKeyTakeTurnsAtTheTicksOfTheFile) {
                 ElementsAre("0, Note_on_c, 0, 60, 100", "100, Note_on_c, 0, 62, 100", "200, Note_off_c, 0, 62, 0",
                             "200, Note_on_c, 0, 62, 100", "400, Note_off_c, 0, 62, 0", "500, Note_off_c, 0, 60, 0",
                             "500, Note_on_c, 0, 60, 120", "1000, Note_off_c, 0, 60, 0"));
+}
+
+TEST(MidiModel, EndsEachStrikeInItsOwnTrackWhereTracksShareAKey) {
+    const Event toA = Event::makeCustomMeta({CustomMetaData::SetDevice, "a"});
+    const Event toB = Event::makeCustomMeta({CustomMetaData::SetDevice, "b"});
+    const DeviceConfigs onePort = {{"a", makeMidiDeviceConfig("a", "0", 0)}, {"b", makeMidiDeviceConfig("b", "0", 0)}};
+    const DeviceConfigs twoPorts = {{"a", makeMidiDeviceConfig("a", "0", 0)}, {"b", makeMidiDeviceConfig("b", "1", 0)}};
+    const struct {
+        const char* what;
+        std::vector<std::vector<Event>> tracks;
+        DeviceConfigs devices;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"a strike gives way a tick before one of another track, which lasts as long as the key is held",
+         {{on(0), off(20000)}, {on(5000), off(10000)}},
+         {},
+         {"1, 0, on", "1, 4999, off", "2, 5000, on", "2, 20000, off"}},
+        {"also where the key has just ended",
+         {{on(0), off(100)}, {on(100), off(200)}},
+         {},
+         {"1, 0, on", "1, 99, off", "2, 100, on", "2, 200, off"}},
+        {"a strike that would last no time is left out",
+         {{on(0), off(10)}, {on(1), off(5)}},
+         {},
+         {"2, 1, on", "2, 10, off"}},
+        {"the first track to strike at a tick strikes",
+         {{on(10), off(20)}, {on(0), off(10), on(10), off(30)}},
+         {},
+         {"1, 10, on", "1, 30, off", "2, 0, on", "2, 9, off"}},
+        {"a silent note is left out whole where the key sounds",
+         {{on(0), off(100)}, {Event::makeNoteOn(0, 50, 60, 0), off(80)}},
+         {},
+         {"1, 0, on", "1, 100, off"}},
+        {"and comes a tick early where another track strikes at its end",
+         {{Event::makeNoteOn(0, 0, 60, 0), off(100)}, {on(100), off(200)}},
+         {},
+         {"1, 0, on", "1, 99, off", "2, 100, on", "2, 200, off"}},
+        {"devices on one port share the key",
+         {{toA, on(0), off(100)}, {toB, on(50), off(150)}},
+         onePort,
+         {"1, 0, on", "1, 49, off", "2, 50, on", "2, 150, off"}},
+        {"those on two ports do not",
+         {{toA, on(0), off(100)}, {toB, on(50), off(150)}},
+         twoPorts,
+         {"1, 0, on", "1, 100, off", "2, 50, on", "2, 150, off"}},
+    };
+    for (const auto& row : cases) {
+        Midi midi(ticksPerQuarter);
+        for (const auto& events : row.tracks) {
+            midi.addTrack(Midi::createTrack());
+            for (const Event& event : events) {
+                midi.getTracks().back()->events.add(event);
+            }
+        }
+        midi.seal(row.devices);
+        std::vector<std::string> notes;
+        for (std::size_t track = 0; track < midi.trackList().size(); ++track) {
+            for (const Event& event : midi.trackList()[track]->events) {
+                if (event.isNote()) {
+                    notes.push_back(std::to_string(track + 1) + ", " + std::to_string(std::lround(tickOf(event))) +
+                                    (event.eventType == EventType::NoteOn ? ", on" : ", off"));
+                }
+            }
+        }
+        EXPECT_EQ(notes, row.notes) << row.what;
+    }
 }
 
 TEST(MidiModel, CropsNotesKeepsSettingsAndLeavesNothingStuck) {

@@ -6,6 +6,7 @@
 #include <boost/algorithm/string.hpp>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 #include <vector>
 
@@ -25,6 +26,28 @@ const Files standardDocuments = {
     {"std.config", "using \"std.chords\"; device: out midi 0; instrumentDef: a out 1 _pc=10;"
                    "instrumentDef: b out 2 _pc=20; instrumentDef: c out 3 _pc=30; instrumentSection: ab a b;"},
 };
+
+/// The output of each device that the documents name, as their device lines write it: devices that name one port or
+/// one SoundFont are one output.
+std::map<std::string, std::string> outputsOf(const Files& files) {
+    static const std::regex deviceLine(R"re(device:\s*(\w+)\s+(\w+)\s+([^\s;]+))re");
+    std::map<std::string, std::string> outputs;
+    for (const auto& [name, text] : files) {
+        for (std::sregex_iterator line(text.begin(), text.end(), deviceLine); line != std::sregex_iterator(); ++line) {
+            outputs[(*line)[1]] = (*line)[2].str() + " " + (*line)[3].str();
+        }
+    }
+    return outputs;
+}
+
+/// The name that a custom event of midicsv's listing gives in its bytes, after its length and its type.
+std::string nameIn(const std::vector<std::string>& values) {
+    std::string name;
+    for (auto byte = values.begin() + 2; byte < values.end(); ++byte) {
+        name += static_cast<char>(std::stoi(*byte));
+    }
+    return name;
+}
 
 std::string toText(double quarters) {
     std::ostringstream text;
@@ -50,11 +73,11 @@ Compilation::Compilation(const std::string& sheet, const Files& sideDocuments, c
     }
     if (folder.has("a.sheet.mid")) {
         EXPECT_EQ(outcome.status, 0) << "a failed run has left a file";
-        readListing(midicsv(folder / "a.sheet.mid"));
+        readListing(midicsv(folder / "a.sheet.mid"), outputsOf(files));
     }
 }
 
-void Compilation::readListing(const std::string& listing) {
+void Compilation::readListing(const std::string& listing, const std::map<std::string, std::string>& outputs) {
     std::map<int, std::string> deviceOfTrack;
     std::istringstream text(listing);
     for (std::string row; std::getline(text, row);) {
@@ -62,11 +85,13 @@ void Compilation::readListing(const std::string& listing) {
         boost::iter_split(fields, row, boost::first_finder(", "));
         Line line{std::stoi(fields[0]), std::stod(fields[1]) / 5000, fields[2], {fields.begin() + 3, fields.end()}};
         if (line.kind == "Sequencer_specific" && line.values[1] == std::to_string(CustomMetaData::SetDevice)) {
-            deviceOfTrack[line.track] = boost::join(line.values, ",");
+            const std::string device = nameIn(line.values);
+            deviceOfTrack[line.track] = outputs.contains(device) ? outputs.at(device) : device;
         }
         line.device = deviceOfTrack[line.track];
         lines_.push_back(std::move(line));
     }
+    expectEveryTrackToPairItsNotes();
     const std::vector<double> ends = listen(false);
     const std::vector<double> endsTheOtherWay = listen(true);
     for (std::size_t index = 0; index < lines_.size(); ++index) {
@@ -74,6 +99,23 @@ void Compilation::readListing(const std::string& listing) {
         EXPECT_TRUE(isSilent(lines_[index]) || ends[index] == endsTheOtherWay[index])
             << "readers that take the tracks at one tick in another order hear the note at quarter "
             << lines_[index].quarter << " end at another time";
+    }
+}
+
+void Compilation::expectEveryTrackToPairItsNotes() const {
+    std::map<std::tuple<int, std::string, std::string>, int> unended;
+    for (const Line& line : lines_) {
+        int* count = line.kind.starts_with("Note_") ? &unended[{line.track, line.values[0], line.values[1]}] : nullptr;
+        if (line.kind == "Note_on_c") {
+            ++*count;
+        } else if (line.kind == "Note_off_c") {
+            EXPECT_GT((*count)--, 0) << "a note-off at quarter " << line.quarter << " in track " << line.track
+                                     << " ends none of its own notes";
+        }
+    }
+    for (const auto& [note, count] : unended) {
+        EXPECT_LE(count, 0) << "key " << std::get<2>(note) << " of track " << std::get<0>(note)
+                            << " is not ended in its track";
     }
 }
 

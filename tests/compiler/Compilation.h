@@ -4,16 +4,18 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
 
 namespace test {
 
 /// A sheet, "a.sheet", run through the real scorecompiler and read back by midicsv as a synthesiser hears it: the
-/// tracks that play on one device are merged, and a note-off ends every note of its key and channel that sounds. Any
+/// tracks that play on one output are merged, and a note-off ends every note of its key and channel that sounds. Any
 /// note that is struck while its key sounds, left sounding, or switched off as it starts, any note-off before the first
-/// note of its key, and any difference between merging the tracks at one tick first to last and last to first fails the
-/// test. The sheet can use the side documents given, and "std.chords" and "std.config", which defines the instruments
-/// a, b and c on the channels 1, 2 and 3, and the section ab.
+/// note of its key, any difference between merging the tracks at one tick first to last and last to first, and any
+/// track that does not end each of its notes itself, or ends a note that it has not begun, fails the test. The sheet
+/// can use the side documents given, and "std.chords" and "std.config", which defines the instruments a, b and c on the
+/// channels 1, 2 and 3, and the section ab.
 class Compilation {
 public:
     explicit Compilation(const std::string& sheet, const Files& sideDocuments = {}, const Command& options = {});
@@ -46,13 +48,16 @@ private:
         double quarter = 0;
         std::string kind;
         std::vector<std::string> values;
-        std::string device; ///< As the track names it, if it does.
+        std::string device; ///< The output of the device that the track names, if it does.
         double end = -1;    ///< Of a note-on.
 
         std::string key() const { return values[2] == "0" ? "(" + values[1] + ")" : values[1]; }
     };
 
-    void readListing(const std::string& listing);
+    /// The outputs by the names of their devices.
+    void readListing(const std::string& listing, const std::map<std::string, std::string>& outputs);
+    /// As a program that reads a file track by track pairs them.
+    void expectEveryTrackToPairItsNotes() const;
     /// Hears the notes of all tracks, merged by tick, and returns the end of each note-on, by its line.
     std::vector<double> listen(bool lastTrackFirst) const;
     /// As a synthesiser hears it: a note-off, or a note-on without velocity, ends every note of its key that is

@@ -106,13 +106,14 @@ TEST(Json, DebugSymbolsLeaveOutWhatConfigurationLinesMade) {
                   symbol(1, 7, 8, second) + "]\n");
 }
 
-TEST(Json, DebugSymbolsFollowANoteOffThatMovesToAnotherTrack) {
-    // The second track's note ends where the first strikes the key, and so its note-off stands before that note-on.
-    const std::string late = R"("sourcePositionBegin":5,"sourcePositionEnd":8,"pitchAlias":"")";
-    const std::string early = R"("sourcePositionBegin":14,"sourcePositionEnd":17,"pitchAlias":"")";
-    EXPECT_EQ(print("debugSymbols", "[{r2 c2 |}] [{c2 r2 |}]"),
-              "[" + symbol(0, 0, 8, early) + "," + symbol(0, 1, 9, late) + "," + symbol(0, 2, 8, late) + "," +
-                  symbol(1, 0, 9, early) + "]\n");
+TEST(Json, DebugSymbolsFollowTheNoteOffsThatKeyTurnsPlace) {
+    // The second track strikes the key while the first holds it: the first track's strike ends a tick before, and the
+    // second's lasts until the first track's note ends, whose note-off comes over into the second track.
+    const std::string whole = R"("sourcePositionBegin":2,"sourcePositionEnd":5,"pitchAlias":"")";
+    const std::string quarter = R"("sourcePositionBegin":14,"sourcePositionEnd":17,"pitchAlias":"")";
+    EXPECT_EQ(print("debugSymbols", "[{g1 |}] [{r4 g4 r2 |}]"),
+              "[" + symbol(0, 0, 9, whole) + "," + symbol(0, 1, 8, whole) + "," + symbol(1, 0, 9, quarter) + "," +
+                  symbol(1, 1, 8, whole) + "]\n");
 }
 
 TEST(Json, AFailureIsOneErrorObject) {

@@ -89,6 +89,13 @@ TEST(Library, JazzAndBalladTellAllChordsApartAndTheBassWalksThroughThem) {
     EXPECT_EQ(namesBySound.size(), 2);
 }
 
+TEST(Library, AMelodyOnTheInstrumentOfAStyleTakesTurnsAtItsKeys) {
+    const Compilation music(usingLibrary("band.config") + usingLibrary("styles.template") +
+                            "[type: accomp; {/template: ballad/ C |}] [instrument: piano; {e4 g2 c'4 |}]");
+    // The melody's g gives way a tick before the style's, which sounds on until the melody's ends.
+    EXPECT_THAT(music.notesIn(0, 4), testing::IsSupersetOf({Note{piano, 67, 1, 9999 / 5000.0}, Note{piano, 67, 2, 3}}));
+}
+
 TEST(Library, SwingTakesSixteenthsAndGraceNotesAlong) {
     const std::string swing = usingLibrary("swing.conductions");
     expectAll(&Compilation::notes,

@@ -1,5 +1,7 @@
 #include "Compilation.h"
 
+#include <random>
+
 namespace test {
 namespace {
 
@@ -69,9 +71,80 @@ TEST(Melody, TracksOnOneChannelShareItsKeys) {
                   {"devices keep their keys apart",
                    R"(using "std.config"; using "o.config"; [instrument: a; {g1 |}] [instrument: e; {r4 g4 r2 |}])",
                    "67/1@0-4 67/1@1-2", otherDevice},
+                  {"but not where they name one port",
+                   "device: a midi 0; device: b midi 0; instrumentDef: x a 1 _pc=1; instrumentDef: y b 1 _pc=1;"
+                   "[instrument: x; {c2 c2 |}] [instrument: y; {r4 c2 r4 |}]",
+                   "60/1@0-1 60/1@2-4 60/1@1-2"},
+                  {"or one SoundFont",
+                   R"(device: a fluidSynth _useFont="f.sf2"; device: b fluidSynth _useFont="f.sf2";)"
+                   "instrumentDef: x a 1 _pc=1; instrumentDef: y b 1 _pc=1;"
+                   "[instrument: x; {c2 c2 |}] [instrument: y; {r4 c2 r4 |}]",
+                   "60/1@0-1 60/1@2-4 60/1@1-2",
+                   {{"f.sf2", "RIFF"}}},
+                  {"each track strikes and ends in unison only where it is the first", "[{c4 c c c |}] [{c4 c c c |}]",
+                   "60@0-1 60@1-2 60@2-3 60@3-4"},
               });
     expectAll(&Compilation::velocities, {{"unison in two tracks is one strike, at the louder velocity",
                                           "[{!pp c1 |}] [{!f c1 |}] [{!p c1 |}]", "77"}});
+}
+
+/// Bars of notes, chords, rests and ties of three keys, as dice choose them: the same in every run.
+class RandomBars {
+public:
+    explicit RandomBars(unsigned seed) : dice_(seed) {}
+
+    std::string bar() {
+        static const std::pair<int, const char*> durations[] = {{16, "1"}, {8, "2"}, {4, "4"}, {2, "8"}, {1, "16"}};
+        std::string bar;
+        for (int left = 16; left > 0;) {
+            const auto& [sixteenths, duration] = durations[chance(std::size(durations))];
+            if (sixteenths <= left) {
+                left -= sixteenths;
+                bar += note() + duration + (chance(10) == 0 ? "~ " : " ");
+            }
+        }
+        return bar + "| ";
+    }
+
+private:
+    std::size_t chance(std::size_t outOf) { return std::uniform_int_distribution<std::size_t>(0, outOf - 1)(dice_); }
+
+    std::string note() {
+        static const char* const notes[] = {"c", "d", "e", "c", "d", "e", "r", "<c d>", "<d e>", "<c e>"};
+        return notes[chance(std::size(notes))];
+    }
+
+    std::mt19937 dice_;
+};
+
+/// Where a strike gives way to one of another track, it ends a tick before, and a voice of the same track at it.
+std::set<Compilation::Note> asInOneTrack(const std::set<Compilation::Note>& notes) {
+    constexpr double tick = 1.0 / 5000;
+    std::set<Compilation::Note> joined;
+    for (Compilation::Note note : notes) {
+        const bool givesWay = std::ranges::any_of(notes, [&](const Compilation::Note& next) {
+            return next.channel == note.channel && next.key == note.key &&
+                   std::abs(next.start - note.end - tick) < 1e-9;
+        });
+        note.end += givesWay ? tick : 0;
+        joined.insert(note);
+    }
+    return joined;
+}
+
+TEST(Melody, RandomTracksOnOneChannelSoundAsVoicesOfOneTrack) {
+    RandomBars random(31);
+    for (int sheet = 0; sheet < 40; ++sheet) {
+        std::string tracks;
+        std::string voices;
+        for (int track = 0; track < 2 + sheet % 2; ++track) {
+            const std::string bars = random.bar() + random.bar();
+            tracks += "[{" + bars + "}] ";
+            voices += "{" + bars + "} ";
+        }
+        SCOPED_TRACE(tracks);
+        EXPECT_EQ(asInOneTrack(Compilation(tracks).notesIn(0, 8)), Compilation("[" + voices + "]").notesIn(0, 8));
+    }
 }
 
 TEST(Melody, TiesAlwaysEnd) {

@@ -86,7 +86,11 @@ TEST(MidiFileCheck, FindsWhatItIsThereToFind) {
         {{"\0\x90\x3C\x40\1\x80\x3C\0"s, "\1\x90\x3C\x40\1\x80\x3C\0"s}, "a key is struck while it sounds"},
         {{"\0\x90\x3C\x40\1\x80\x3C\0"s, "\1\x80\x3C\0\0\x90\x3C\x40\1\x80\x3C\0"s},
          "a note is switched off as it starts"},
-        {{"\0\x90\x3C\x40"s, "\1\x80\x3C\0\0\x90\x3C\x40\1\x80\x3C\0"s}, "(no error)"},
+        // Each track ends its own notes.
+        {{"\0\x90\x3C\x40"s, "\1\x80\x3C\0\0\x90\x3C\x40\1\x80\x3C\0"s}, "a track ends a note that it has not begun"},
+        {{"\0\x90\x3C\x40\3\x80\x3C\0"s, "\4\x90\x3C\x40\1\x80\x3C\0"s}, "(no error)"},
+        {{"\0\x90\x3C\x40\4\x80\x3C\0\0\x80\x3C\0"s}, "a track ends a note that it has not begun"},
+        {{"\0\x90\x3C\x40\4\x90\x3C\0"s, "\5\x90\x3C\0\1\x80\x3C\0"s}, "(no error)"},
     };
     for (const auto& [tracks, fault] : cases) {
         std::string file = "MThd\0\0\0\6\0\1\0"s + static_cast<char>(tracks.size()) + "\x13\x88"s;

@@ -81,13 +81,16 @@ protected:
                 midi.getTracks().back()->events.add(event);
             }
         }
-        midi.seal();
+        midi.seal(devices);
         loaded.emplace(midi, com::toTicks(endQuarter), backend, timer);
-        loaded->setupDeviceOutputs({{"prompt", com::makeMidiDeviceConfig("prompt", "A", 0)},
-                                    {"late", com::makeMidiDeviceConfig("late", "B", 200)},
-                                    {"early", com::makeMidiDeviceConfig("early", "A", -300)}});
+        loaded->setupDeviceOutputs(devices);
         return *loaded;
     }
+
+    const com::DeviceConfigs devices = {{"prompt", com::makeMidiDeviceConfig("prompt", "A", 0)},
+                                        {"also", com::makeMidiDeviceConfig("also", "A", 0)},
+                                        {"late", com::makeMidiDeviceConfig("late", "B", 200)},
+                                        {"early", com::makeMidiDeviceConfig("early", "A", -300)}};
 
     Midi midi{com::ticksPerQuarter};
     ManualTimer timer;
@@ -124,6 +127,17 @@ TEST_F(Client, ResumesWithAnEndForEveryNoteThatItStrikes) {
         .play(com::toTicks(0.5));
     timer.pass(3000);
     EXPECT_THAT(backend.log, ElementsAre("250 A note 1", "1750 A off 1"));
+}
+
+TEST_F(Client, HearsTheDevicesOfOneOutputAsOneStream) {
+    // The first track strikes the key again while the second holds it; the first track goes over to another device
+    // of the output while its note sounds.
+    load({{device("prompt"), note(0, 1), off(2, 1), note(2, 1), at(3, device("also")), off(4, 1)},
+          {device("also"), note(1, 1), off(3, 1)}})
+        .play(0);
+    timer.pass(2500);
+    EXPECT_THAT(backend.log, ElementsAre("0 A note 1", "500 A off 1", "500 A note 1", "1000 A off 1", "1000 A note 1",
+                                         "2000 A off 1"));
 }
 
 TEST_F(Client, LateTicksDelayEventsButNeverTheClock) {

@@ -93,6 +93,9 @@ TEST_F(Studio, StrikesAKeyThatSoundsAgainAfterItsNoteOff) {
          "903c66 803c00 903c59 803c00 "},
         {"a track ends the key where another strikes it", onPort("r2 c2") + "[instrument: i; {c2 r2}]",
          "903c59 803c00 903c59 803c00 "},
+        {"devices that name one port are one stream",
+         "device: also midi 0; instrumentDef: k also 0 _pc=5;" + onPort("c2 c2") + "[instrument: k; {r4 c2 r4}]",
+         "903c59 803c00 903c59 803c00 903c59 803c00 "},
     };
     for (const Case& row : cases) {
         const Port port("port");

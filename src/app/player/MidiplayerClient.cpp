@@ -214,10 +214,11 @@ void MidiplayerClient::send(const Event& event, const Route& route) {
     }
 }
 
-/// Notes down the keys that the pass strikes and ends. The end of a key that it has not struck, as that of a note
-/// before the start, ends nothing: the tracks have been sealed so that each strike is ended after it.
+/// Notes down the keys that the pass strikes and ends at each output. The end of a key that it has not struck, as that
+/// of a note before the start, ends nothing: the tracks have been sealed so that each strike is ended after it, on its
+/// output, whichever of the output's devices its track has named meanwhile.
 bool MidiplayerClient::isHeard(const Event& note, const Route& route) {
-    auto& struck = struckKeys_[&route];
+    auto& struck = struckKeys_[route.output.id];
     if (note.eventType == EventType::NoteOn && note.parameter2 > 0) {
         struck.set(note.keyAndChannel());
         return true;

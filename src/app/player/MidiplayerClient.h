@@ -73,7 +73,8 @@ private:
     std::set<std::pair<const Route*, com::midi::Byte>> bentChannels_;
     /// By key and channel, as Event::keyAndChannel numbers them.
     using Keys = std::bitset<com::midi::Event::keyAndChannelCount>;
-    std::map<const Route*, Keys> struckKeys_; ///< Since the start of the pass.
+    /// Since the start of the pass, by the id of the output: devices that play on one output share its keys.
+    std::map<std::string, Keys> struckKeys_;
     const com::midi::Event centredBend_ = com::midi::Event::makePitchBend(0, 0, com::midi::noBend);
     bool isPlaying_ = false;
     Milliseconds tickLength_;

@@ -41,13 +41,13 @@ void Midi::crop(Ticks begin, Ticks end) {
     }
 }
 
-void Midi::seal() {
+void Midi::seal(const DeviceConfigs& devices) {
     SilentEnds silentEnds;
     for (const auto& track : getTracks()) {
         silentEnds.push_back(track->events.endsOfSilentNotes());
         track->events.sort();
     }
-    letKeysTakeTurns(trackList_, silentEnds);
+    letKeysTakeTurns(trackList_, silentEnds, devices);
     fileSize_ = measureFile();
     sealed_ = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "com/DeviceConfig.h"
 #include "com/midi/Track.h"
 
 #include <iosfwd>
@@ -32,9 +33,10 @@ public:
     /// still sounding at the end stops there. Settings are all kept; those before begin take effect at 0.
     void crop(Ticks begin, Ticks end);
 
-    /// Brings every track into playing order, and lets the keys of each device and channel take turns across the
-    /// tracks (see letKeysTakeTurns). Throws when the music could not be written as a sound MIDI file.
-    void seal();
+    /// Brings every track into playing order, and lets the keys of each output and channel take turns across the
+    /// tracks (see letKeysTakeTurns), the outputs being those of the devices. Throws when the music could not be
+    /// written as a sound MIDI file.
+    void seal(const DeviceConfigs& devices);
 
     /// The position of the latest event of a sealed model.
     Ticks duration() const;

@@ -195,6 +195,9 @@ void EventContainer::apply(Edits&& edits) {
         }
         ++kept;
     }
+    for (; insertion != edits.insertions.end(); ++insertion) {
+        insertion->first = kept; // After the last event.
+    }
     events_.erase(events_.begin() + static_cast<std::ptrdiff_t>(kept), events_.end());
     insertBefore(events_, std::move(edits.insertions));
 }

@@ -59,7 +59,7 @@ public:
     /// Changes to the sorted events, by their index among them.
     struct Edits {
         std::vector<std::size_t> drops;
-        /// Each to be put before the event at its index, which is not dropped; in the order of the index.
+        /// Each to be put before the event at its index, or after the last one at the size; in the order of the index.
         std::vector<std::pair<std::size_t, Event>> insertions;
     };
     void apply(Edits&& edits);
