@@ -58,6 +58,13 @@ TEST(MidiFile, HasExactlyTheseBytes) {
     using namespace std::string_literals;
     EXPECT_EQ(midi->toBytes(), "MThd\0\0\0\6\0\1\0\1\x13\x88"
                                "MTrk\0\0\0\x0D\0\x90\x3C\x64\xA7\x08\x80\x3C\0\0\xFF\x2F\0"s);
+
+    const auto rested = modelOf({on(0), off(5000)});
+    rested->extendTo(20000);
+    rested->seal();
+    EXPECT_EQ(rested->toBytes(), "MThd\0\0\0\6\0\1\0\1\x13\x88"
+                                 "MTrk\0\0\0\x0E\0\x90\x3C\x64\xA7\x08\x80\x3C\0\xF5\x18\xFF\x2F\0"s);
+    EXPECT_EQ(rested->byteSize(), rested->toBytes().size());
 }
 
 TEST(MidiFile, HoldsEveryKindOfEventInPlayingOrder) {
@@ -117,6 +124,74 @@ TEST(MidiFile, WritesQuantitiesOfOneToFourBytes) {
     }
 }
 
+/// Seals the model and gives the tick at which each track of its file ends.
+std::vector<std::string> endsOfTracks(Midi& midi) {
+    midi.seal();
+    const test::Folder folder;
+    std::ofstream file(folder / "a.mid", std::ios::binary);
+    midi.write(file);
+    std::istringstream lines(test::midicsv(folder / "a.mid"));
+    std::vector<std::string> ends;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.ends_with(", End_track")) {
+            ends.push_back(line.substr(0, line.size() - std::string_view(", End_track").size()));
+        }
+    }
+    return ends;
+}
+
+TEST(MidiModel, EndsEveryTrackAtTheEndOfThePiece) {
+    struct Case {
+        std::string what;
+        std::function<void(Midi&)> change;
+        Ticks duration;
+        std::vector<std::string> ends;
+    };
+    const std::vector<Case> cases = {
+        {"at the last event", [](Midi&) {}, 250, {"1, 250", "2, 250"}},
+        {"or where the voices end", [](Midi& midi) { midi.extendTo(1000.4); }, 1000.4, {"1, 1000", "2, 1000"}},
+        {"a range cuts it",
+         [](Midi& midi) {
+             midi.extendTo(1000);
+             midi.crop(100, 500);
+         },
+         400,
+         {"1, 400", "2, 400"}},
+        {"but a setting that it keeps after its end is later",
+         [](Midi& midi) {
+             midi.extendTo(1000);
+             midi.crop(0, 150);
+         },
+         250,
+         {"1, 250", "2, 250"}},
+        {"a range past the end leaves nothing",
+         [](Midi& midi) {
+             midi.extendTo(1000);
+             midi.crop(2000, 3000);
+         },
+         0,
+         {"1, 0", "2, 0"}},
+        {"a track that a file cannot hold so far ends as late as it can",
+         [](Midi& midi) {
+             midi.getTracks()[1]->events.add(on(maxDeltaTime + 100, 62));
+             midi.getTracks()[1]->events.add(off(maxDeltaTime + 300, 62));
+         },
+         maxDeltaTime + 300,
+         {"1, 268435655", "2, 268435755"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        const auto midi = modelOf({on(0), off(200)});
+        midi->addTrack(Midi::createTrack());
+        midi->getTracks()[1]->events.add(at(250, Event::makePan(0, 1)));
+        row.change(*midi);
+        EXPECT_EQ(endsOfTracks(*midi), row.ends);
+        EXPECT_EQ(midi->duration(), row.duration);
+    }
+    EXPECT_EQ(errorOf([] { modelOf({})->extendTo(NAN); }), "the end of a voice is not a finite number");
+    EXPECT_EQ(modelOf({})->duration(), 0);
+}
+
 TEST(MidiModel, IsWrittenOnlyWhenSealedAndChangedOnlyBefore) {
     const auto midi = modelOf({on(0), off(10)});
     EXPECT_EQ(errorOf([&] { midi->byteSize(); }), "seal midi file before obtaining byte size");
@@ -124,6 +199,7 @@ TEST(MidiModel, IsWrittenOnlyWhenSealedAndChangedOnlyBefore) {
     midi->seal();
     EXPECT_EQ(midi->duration(), 10);
     EXPECT_EQ(errorOf([&] { midi->seal(); }), "midi file is sealed");
+    EXPECT_EQ(errorOf([&] { midi->extendTo(20); }), "midi file is sealed");
     std::vector<Byte> tooShort(midi->byteSize() - 1);
     EXPECT_EQ(errorOf([&] { midi->write(tooShort); }), "buffer to small");
 }
