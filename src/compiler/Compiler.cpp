@@ -108,7 +108,7 @@ void Compiler::renderVoice(const Voice& voice) {
     for (const Event& event : voice.events) {
         eventRenderer_.renderEvent(event);
     }
-    context_.stopPendingTiedPitches();
+    context_.endVoice();
 }
 
 } // namespace compiler

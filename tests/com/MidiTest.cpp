@@ -6,7 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <boost/algorithm/string/join.hpp>
+
 #include <fstream>
+#include <optional>
 
 namespace com::midi {
 namespace {
@@ -36,20 +39,40 @@ std::unique_ptr<Midi> modelOf(const std::vector<Event>& events) {
     return midi;
 }
 
-/// Seals the model and has midicsv list the events of its one track, without the track number.
-std::vector<std::string> listing(Midi& midi) {
+/// Seals the model and has midicsv list its file.
+std::vector<std::string> csvLines(Midi& midi) {
     midi.seal({});
     const test::Folder folder;
     std::ofstream file(folder / "a.mid", std::ios::binary);
     midi.write(file);
-    std::istringstream lines(test::midicsv(folder / "a.mid"));
+    std::istringstream text(test::midicsv(folder / "a.mid"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+/// The events of its one track, without the track number.
+std::vector<std::string> listing(Midi& midi) {
     std::vector<std::string> events;
-    for (std::string line; std::getline(lines, line);) {
+    for (const std::string& line : csvLines(midi)) {
         if (line.starts_with("1, ") && !line.ends_with("_track")) {
             events.push_back(line.substr(3));
         }
     }
     return events;
+}
+
+/// "1, 250 2, 250": each track and the tick at which it ends.
+std::string endsOfTracks(Midi& midi) {
+    std::vector<std::string> ends;
+    for (const std::string& line : csvLines(midi)) {
+        if (line.ends_with(", End_track")) {
+            ends.push_back(line.substr(0, line.size() - std::string_view(", End_track").size()));
+        }
+    }
+    return boost::join(ends, " ");
 }
 
 TEST(MidiFile, HasExactlyTheseBytes) {
@@ -58,6 +81,13 @@ TEST(MidiFile, HasExactlyTheseBytes) {
     using namespace std::string_literals;
     EXPECT_EQ(midi->toBytes(), "MThd\0\0\0\6\0\1\0\1\x13\x88"
                                "MTrk\0\0\0\x0D\0\x90\x3C\x64\xA7\x08\x80\x3C\0\0\xFF\x2F\0"s);
+
+    const auto rested = modelOf({on(0), off(5000)});
+    rested->extendTo(20000);
+    rested->seal({});
+    EXPECT_EQ(rested->toBytes(), "MThd\0\0\0\6\0\1\0\1\x13\x88"
+                                 "MTrk\0\0\0\x0E\0\x90\x3C\x64\xA7\x08\x80\x3C\0\xF5\x18\xFF\x2F\0"s);
+    EXPECT_EQ(rested->byteSize(), rested->toBytes().size());
 }
 
 TEST(MidiFile, HoldsEveryKindOfEventInPlayingOrder) {
@@ -117,6 +147,46 @@ TEST(MidiFile, WritesQuantitiesOfOneToFourBytes) {
     }
 }
 
+TEST(MidiModel, EndsEveryTrackAtTheEndOfThePiece) {
+    const struct {
+        std::string what;
+        Ticks voicesEnd;
+        std::optional<std::pair<Ticks, Ticks>> range;
+        Ticks duration;
+        std::string ends;
+    } cases[] = {
+        {"at the last event", 0, {}, 250, "1, 250 2, 250"},
+        {"or where the voices end", 1000.4, {}, 1000.4, "1, 1000 2, 1000"},
+        {"a range cuts it", 1000, {{100, 500}}, 400, "1, 400 2, 400"},
+        {"but a setting that it keeps after its end is later", 1000, {{0, 150}}, 250, "1, 250 2, 250"},
+        {"a range past the end leaves nothing", 1000, {{2000, 3000}}, 0, "1, 0 2, 0"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        const auto midi = modelOf({on(0), off(200)});
+        midi->addTrack(Midi::createTrack());
+        midi->getTracks()[1]->events.add(at(250, Event::makePan(0, 1)));
+        midi->extendTo(row.voicesEnd);
+        if (row.range) {
+            midi->crop(row.range->first, row.range->second);
+        }
+        EXPECT_EQ(endsOfTracks(*midi), row.ends);
+        EXPECT_EQ(midi->duration(), row.duration);
+    }
+
+    // A track that a file cannot hold so far ends as late as it can.
+    const auto midi = modelOf({on(0), off(200)});
+    midi->addTrack(Midi::createTrack());
+    for (const Event& event :
+         {at(250, Event::makePan(0, 1)), on(maxDeltaTime + 100, 62), off(maxDeltaTime + 300, 62)}) {
+        midi->getTracks()[1]->events.add(event);
+    }
+    EXPECT_EQ(endsOfTracks(*midi), "1, 268435655 2, 268435755");
+
+    EXPECT_EQ(errorOf([] { modelOf({})->extendTo(NAN); }), "the end of a voice is not a finite number");
+    EXPECT_EQ(modelOf({})->duration(), 0);
+}
+
 TEST(MidiModel, IsWrittenOnlyWhenSealedAndChangedOnlyBefore) {
     const auto midi = modelOf({on(0), off(10)});
     EXPECT_EQ(errorOf([&] { midi->byteSize(); }), "seal midi file before obtaining byte size");
@@ -124,6 +194,7 @@ TEST(MidiModel, IsWrittenOnlyWhenSealedAndChangedOnlyBefore) {
     midi->seal({});
     EXPECT_EQ(midi->duration(), 10);
     EXPECT_EQ(errorOf([&] { midi->seal({}); }), "midi file is sealed");
+    EXPECT_EQ(errorOf([&] { midi->extendTo(20); }), "midi file is sealed");
     std::vector<Byte> tooShort(midi->byteSize() - 1);
     EXPECT_EQ(errorOf([&] { midi->write(tooShort); }), "buffer to small");
 }

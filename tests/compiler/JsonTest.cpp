@@ -82,6 +82,8 @@ TEST(Json, TimeLineTellsTheDocumentsApart) {
 TEST(Json, TellsTheMasterTempoAndTheLongestTrack) {
     EXPECT_THAT(print("json", "[tempo: 90; {c1 | c}] [{/tempo: 180/ c1}]"),
                 testing::ContainsRegex(R"("duration":40000.0,.*"bpm":90.0})"));
+    EXPECT_THAT(print("validate", "[{c4 r2. |}] [{/tempo: 60/ r1 |}]"), testing::HasSubstr(R"("duration":40000.0,)"))
+        << "to the end of the last bar of rests";
     EXPECT_THAT(
         print("json", "tempo: 2; [{c1}]"),
         testing::ContainsRegex(R"("warnings":\[\{"message":"a MIDI file cannot hold the tempo 2; it plays at )"
@@ -92,7 +94,7 @@ TEST(Json, TellsTheMasterTempoAndTheLongestTrack) {
 TEST(Json, ValidationCollectsTheWarnings) {
     EXPECT_EQ(
         print("validate", "[{c2 |}]"),
-        R"({"sources":[{"sourceId":"a.sheet","path":"./a.sheet"}],"duration":10000.0,"warnings":[)"
+        R"({"sources":[{"sourceId":"a.sheet","path":"./a.sheet"}],"duration":20000.0,"warnings":[)"
         R"({"message":"bar is 2 quarter(s) too short","sourceFile":"./a.sheet","sourceId":"a.sheet","positionBegin":5}]})"
         "\n");
 }

@@ -215,6 +215,39 @@ TEST(Melody, KeepsTime) {
         });
 }
 
+TEST(Melody, ThePieceEndsAtItsLastBarLine) {
+    const std::string chords = R"(using "std.config"; using "t.template"; [type: accomp; {C | r1 |}] [{c1 |}])";
+    const Files pattern = {{"t.template", "[type: template; name: t; instrument: a; {I4 r2. |}]"}};
+    const std::string twoBars = voice("c4 r2. | d4 r2. |");
+    expectAll(events("End_track"),
+              {
+                  {"after its closing rests", voice("e'4. d'8 c'4 g | g2. r4 |"), "1@8:"},
+                  {"a groove", voice("c8 r d r e r r4 | f8 r g r r2 |"), "1@8:"},
+                  {"every track", "[{c1 | d1 |}] [{e4 r2. |}] [{}]", "1@8: 2@8: 3@8:"},
+                  {"after a repeat", voice("c4 r2. :|"), "1@8:"},
+                  {"after a jump", voice("/mark: m/ c4 r2. | /jump: m _repeat=1/ d4 r2. |"), "1@16:"},
+                  {"in the voice's own tempo", voice("/tempo: 60/ c4 r2. |"), "1@8:"},
+                  {"a chord track that goes on after the melody", chords, "1@8: 2@8: 3@8:", pattern},
+                  {"the longer of two chord tracks",
+                   R"(using "std.config"; using "t.template"; [type: accomp; {C | r1 |}] [type: accomp; {C |}])",
+                   "1@8: 2@8:", pattern},
+                  {"a rule that lengthens the last note",
+                   R"(using "r.conductions"; )" + voice("c4 r2. |"),
+                   "1@6:",
+                   {{"r.conductions", "all() {duration += 5;}"}}},
+                  {"a script that does",
+                   R"(using "s.lua"; )" + voice("/mod: s/ c4 r2. |"),
+                   "1@9:",
+                   {{"s.lua", "function perform(e) e[1].duration = 9 return e end"}}},
+                  {"begin and end cut it", twoBars, "1@2:", {}, {"--begin", "1", "--end", "3"}},
+                  {"a begin in the closing rest", twoBars, "1@1:", {}, {"--begin", "7"}},
+                  {"an end after it", twoBars, "1@8:", {}, {"--end", "20"}},
+                  {"a begin past it", twoBars, "1@0:", {}, {"--begin", "20"}},
+                  {"rests alone", voice("r1 |"), "1@4:"},
+                  {"nothing", "", ""},
+              });
+}
+
 TEST(Melody, RoundingErrorDecidesNoOrder) {
     // Here the end of the third note and the start of the fourth differ in their last bit, and round apart.
     const std::string sheet = voice("/tempo: 128/ c64 c8t c128. /volume: 50/ /tempo: 80/ /volume: 100/ c4 r2 r4");

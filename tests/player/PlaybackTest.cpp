@@ -143,18 +143,28 @@ TEST_F(Studio, TakesBackABendThatIsCutOff) {
 }
 
 TEST_F(Studio, ALoopComesRoundAtTheEndAlsoInARest) {
-    const Process player = play("[{c4 r d r}]", {"--loop", "--end", "4"});
     // The display shows no position beyond the end, but the last quarter before it.
     const std::regex restBeforeTheEnd(R"(\[3\.[5-9])");
-    std::size_t rest = 0;
-    waitUntil("the end of the rest", [&] {
-        const std::string shown = player.out();
-        std::smatch found;
-        rest = std::regex_search(shown, found, restBeforeTheEnd) ? found.position() : 0;
-        return rest > 0;
-    });
-    waitUntil("the second pass", [&] { return player.out().rfind("[0.") > rest; });
-    EXPECT_THAT(player.out(), Not(HasSubstr("[4.")));
+    for (const Command& options : {Command{"--loop", "--end", "4"}, Command{"--loop"}, Command{}}) {
+        SCOPED_TRACE(boost::join(options, " "));
+        Process player = play("[{c4 r d r}]", options);
+        if (options.empty()) {
+            const Outcome played = player.wait();
+            EXPECT_EQ(played.status, 0);
+            EXPECT_THAT(played.out, ContainsRegex(R"(\[3\.[5-9][^[]*$)"))
+                << "a piece without a loop plays its rest too";
+            continue;
+        }
+        std::size_t rest = 0;
+        waitUntil("the end of the rest", [&] {
+            const std::string shown = player.out();
+            std::smatch found;
+            rest = std::regex_search(shown, found, restBeforeTheEnd) ? found.position() : 0;
+            return rest > 0;
+        });
+        waitUntil("the second pass", [&] { return player.out().rfind("[0.") > rest; });
+        EXPECT_THAT(player.out(), Not(HasSubstr("[4.")));
+    }
 }
 
 TEST_F(Studio, LoopsARangeAndLeavesNoNoteSounding) {

@@ -5,6 +5,7 @@
 #include "com/Exception.h"
 #include "com/midi/Midi.h"
 
+#include <algorithm>
 #include <array>
 #include <iomanip>
 #include <ostream>
@@ -23,7 +24,7 @@ constexpr std::size_t fileHeaderLength = 6;
 constexpr int simultaneousTracksFormat = 1;
 constexpr int ticksPerQuarterMask = 0x7FFF;
 constexpr int quarterDigits = 10; // Which count quarters exactly up to billions.
-constexpr std::array<Byte, 4> endOfTrack = {0, metaStatus, static_cast<Byte>(MetaEventType::EndOfTrack), 0};
+constexpr std::array<Byte, 3> endOfTrack = {metaStatus, static_cast<Byte>(MetaEventType::EndOfTrack), 0};
 
 void requireRoom(std::span<Byte> buffer, std::size_t size) {
     require(buffer.size() >= size, "buffer to small");
@@ -65,6 +66,13 @@ std::uint32_t deltaTime(Ticks previousTick, const Event& event) {
         throwOutOfReach(delta, event);
     }
     return static_cast<std::uint32_t>(delta);
+}
+
+/// From the track's last event to the end of the piece; but a track whose last event lies further before it than a
+/// file can hold ends as late as it can.
+std::uint32_t timeToEndOfTrack(const EventContainer& events, Ticks endTick) {
+    const Ticks lastTick = events.empty() ? 0 : tickOf(*std::prev(events.end()));
+    return static_cast<std::uint32_t>(std::clamp(endTick - lastTick, 0.0, maxDeltaTime));
 }
 
 } // namespace
@@ -137,7 +145,7 @@ std::size_t EventContainer::byteSize() const {
     return size;
 }
 
-std::size_t Track::write(std::span<Byte> buffer) const {
+std::size_t Track::write(std::span<Byte> buffer, Ticks endTick) const {
     requireRoom(buffer, chunkHeaderSize);
     auto rest = buffer.subspan(chunkHeaderSize);
     Ticks previousTick = 0;
@@ -145,6 +153,7 @@ std::size_t Track::write(std::span<Byte> buffer) const {
         rest = rest.subspan(event.write(previousTick, rest));
         previousTick = tickOf(event);
     }
+    rest = rest.subspan(writeVlq(timeToEndOfTrack(events, endTick), rest));
     append(rest, endOfTrack);
     const std::size_t size = buffer.size() - rest.size();
     appendChunkHeader(buffer, "MTrk", size - chunkHeaderSize);
@@ -153,8 +162,10 @@ std::size_t Track::write(std::span<Byte> buffer) const {
 
 std::size_t Midi::measureFile() const {
     std::size_t size = chunkHeaderSize + fileHeaderLength;
+    const Ticks endTick = std::rint(duration());
     for (const auto& track : trackList_) {
-        size += chunkHeaderSize + track->events.byteSize() + endOfTrack.size();
+        const std::uint32_t timeToEnd = timeToEndOfTrack(track->events, endTick);
+        size += chunkHeaderSize + track->events.byteSize() + vlqByteSize(timeToEnd) + endOfTrack.size();
     }
     return size;
 }
@@ -175,8 +186,9 @@ std::size_t Midi::write(std::span<Byte> buffer) const {
     append(buffer, bigEndian<2>(simultaneousTracksFormat));
     append(buffer, bigEndian<2>(trackList_.size()));
     append(buffer, bigEndian<2>(ppq_ & ticksPerQuarterMask));
+    const Ticks endTick = std::rint(duration());
     for (const auto& track : trackList_) {
-        buffer = buffer.subspan(track->write(buffer));
+        buffer = buffer.subspan(track->write(buffer, endTick));
     }
     return fileSize_;
 }

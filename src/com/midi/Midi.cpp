@@ -32,6 +32,12 @@ const Midi::Tracks& Midi::getTracks() {
     return trackList_;
 }
 
+void Midi::extendTo(Ticks end) {
+    requireOpen(sealed_);
+    require(std::isfinite(end), "the end of a voice is not a finite number");
+    end_ = std::max(end_, withoutRoundingError(end));
+}
+
 void Midi::crop(Ticks begin, Ticks end) {
     if (std::isnan(begin) || std::isnan(end)) {
         throw Exception("begin and end must be numbers");
@@ -39,6 +45,7 @@ void Midi::crop(Ticks begin, Ticks end) {
     for (const auto& track : getTracks()) {
         track->events.crop(begin, end);
     }
+    end_ = std::max(std::min(end_, end) - begin, 0.0);
 }
 
 void Midi::seal(const DeviceConfigs& devices) {
@@ -53,7 +60,7 @@ void Midi::seal(const DeviceConfigs& devices) {
 }
 
 Ticks Midi::duration() const {
-    Ticks latest = 0;
+    Ticks latest = end_;
     for (const auto& track : trackList_) {
         if (!track->events.empty()) {
             latest = std::max(latest, std::prev(track->events.end())->absPosition);

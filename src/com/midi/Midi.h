@@ -29,8 +29,12 @@ public:
     /// The tracks for reading.
     const Tracks& trackList() const { return trackList_; }
 
+    /// Lets the piece last at least until the position, as a voice does whose last bars are rests.
+    void extendTo(Ticks end);
+
     /// Keeps the notes that start from begin up to but excluding end, and moves begin to position 0. A note that is
-    /// still sounding at the end stops there. Settings are all kept; those before begin take effect at 0.
+    /// still sounding at the end stops there. Settings are all kept; those before begin take effect at 0. The piece
+    /// then lasts no longer than the range.
     void crop(Ticks begin, Ticks end);
 
     /// Brings every track into playing order, and lets the keys of each output and channel take turns across the
@@ -38,7 +42,8 @@ public:
     /// written as a sound MIDI file.
     void seal(const DeviceConfigs& devices);
 
-    /// The position of the latest event of a sealed model.
+    /// Where the piece ends, and every track of its file: at the end of its longest voice, or at its latest event where
+    /// that is later.
     Ticks duration() const;
 
     // The sealed model as a standard MIDI file of format 1.
@@ -52,6 +57,7 @@ private:
 
     int ppq_;
     Tracks trackList_;
+    Ticks end_ = 0; ///< Of the voices; the events may go on after it.
     bool sealed_ = false;
     std::size_t fileSize_ = 0;
 };

@@ -78,8 +78,8 @@ class Track {
 public:
     EventContainer events;
 
-    /// Writes the track chunk of a standard MIDI file and returns its size.
-    std::size_t write(std::span<Byte> buffer) const;
+    /// Writes the track chunk of a standard MIDI file, which ends at the tick, and returns its size.
+    std::size_t write(std::span<Byte> buffer, Ticks endTick) const;
 };
 
 } // namespace com::midi

@@ -77,6 +77,9 @@ public:
     virtual void renderPitch(const documentModel::PitchDef& pitch, com::Ticks duration, double velocity, bool tied) = 0;
     /// Ends every open tie at the voice's position, so that no note is left sounding.
     virtual void stopPendingTiedPitches() = 0;
+    /// Where the voice has come to an end, for now or for good: stops its ties, and lets the piece last until there,
+    /// though the voice ends in rests.
+    virtual void endVoice() = 0;
     virtual void renderRest(com::Ticks duration) = 0;
     virtual void renderPitchBend(double value, com::Ticks position) = 0;
     virtual void addCue(const std::string& text, com::Ticks position) = 0;

@@ -238,6 +238,11 @@ void MidiContext::addCue(const std::string& text, Ticks position) {
     addEvent(Event::makeCue(text), position);
 }
 
+void MidiContext::endVoice() {
+    stopPendingTiedPitches();
+    midi_->extendTo(toOutputPosition(getCurrentPosition()));
+}
+
 SoundingNote MidiContext::startTiedPitch(const documentModel::PitchDef& pitch, Ticks position, double velocity) {
     const SoundingNote note{getChannel(), toMidiPitch(pitch), std::max(toOutputPosition(position), 0.0)};
     addEventToTrack(Event::makeNoteOn(note.channel, note.start, note.key, toMidiVelocity(velocity)), getTrackId());

@@ -27,6 +27,7 @@ public:
     void setPan(double pan) override;
     void renderPitchBend(double value, com::Ticks position) override;
     void addCue(const std::string& text, com::Ticks position) override;
+    void endVoice() override;
 
     /// A definition that a repeat passes again leaves the instrument as it is. The place is that of the command.
     void defineMidiInstrument(const std::string& name, const std::string& deviceName, int channel,

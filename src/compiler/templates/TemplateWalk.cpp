@@ -55,7 +55,7 @@ void TemplateWalk::play() {
     if (active_.isFill() && active_.isLastChance) {
         finishFill();
     }
-    context_.stopPendingTiedPitches();
+    context_.endVoice();
 }
 
 void TemplateWalk::enterSegment() {
