@@ -1,5 +1,6 @@
-// A JACK MIDI port that prints each message it gets: the monotonic clock in milliseconds, then the bytes in hex.
-// It waits a minute for the server to come up, and then its first line is "ready". usage: midisink NAME
+// A JACK MIDI port that prints each message it gets: the time of its frame on the monotonic clock, in milliseconds,
+// then the bytes in hex. It waits a minute for the server to come up, and then its first line is "ready". usage:
+// midisink NAME
 
 #include "JackClient.h"
 
@@ -11,14 +12,17 @@
 
 namespace {
 
+jack_client_t* client = nullptr;
 jack_port_t* port = nullptr;
 
+/// Not when the cycle runs, which may be late, but when the server says its frame is due.
 int process(jack_nframes_t frames, void*) {
-    const std::chrono::duration<double, std::milli> now = std::chrono::steady_clock::now().time_since_epoch();
+    const jack_nframes_t cycleStart = jack_last_frame_time(client);
     void* buffer = jack_port_get_buffer(port, frames);
     jack_midi_event_t event;
     for (std::uint32_t index = 0; jack_midi_event_get(&event, buffer, index) == 0; ++index) {
-        std::printf("%.3f ", now.count());
+        const auto microseconds = static_cast<double>(jack_frames_to_time(client, cycleStart + event.time));
+        std::printf("%.3f ", microseconds / std::milli::den);
         for (std::size_t byte = 0; byte < event.size; ++byte) {
             std::printf("%02x", event.buffer[byte]);
         }
@@ -31,7 +35,7 @@ int process(jack_nframes_t frames, void*) {
 } // namespace
 
 int main(int argc, char** argv) {
-    jack_client_t* client = argc == 2 ? test::openClient(argv[1]) : nullptr;
+    client = argc == 2 ? test::openClient(argv[1]) : nullptr;
     if (client == nullptr) {
         return 1;
     }
