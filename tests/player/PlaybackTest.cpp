@@ -431,6 +431,7 @@ TEST_F(Studio, ASaveNeverSendsAPositionBack) {
     const std::string address = "localhost:" + std::to_string(editor.local_endpoint().port());
     folder.write("slow.lua", "os.execute('sleep 0.5') function perform(e) return e end");
     const std::string notes = "c4 d e f | g a b c' | c1";
+    const Port port("port");
     Process player = play(onPort(notes, 240), {"--watch", "--funkfeuer", address, "--notime"});
     std::vector<double> sheetTimes;
     const auto receive = [&] {
@@ -465,6 +466,7 @@ TEST_F(Studio, APortThatGoesAwayDuringACompilationEndsThePlaybackAtOnce) {
     waitUntil("the compilation", [&] { return player.err() == "compiling"; });
     gone.reset();
     // The compilation never ends, so only the failure can end the player.
+    waitUntil("the player to end", [&] { return !player.isRunning(); });
     expectFailure(player.wait(), R"(the midi port 1 \(gone:in\) has gone away)");
     EXPECT_THAT(received(kept), EndsWith("903c59 " + allNotesOff));
 }

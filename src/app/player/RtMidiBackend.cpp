@@ -95,8 +95,9 @@ RtMidiBackend::RtMidiBackend() = default;
 RtMidiBackend::~RtMidiBackend() = default;
 
 void RtMidiBackend::findPorts(const std::set<std::string>& ids) {
-    if (std::exchange(isServerLost_, false)) {
+    if (std::exchange(isServerLost_, false)) { // A new connection would not reach the new server before these close.
         std::ranges::fill(ports_, nullptr);
+        lister_ = nullptr;
     }
     if (!lister_) {
         lister_ = connectToFirstApiWithPorts();
@@ -111,13 +112,13 @@ void RtMidiBackend::findPorts(const std::set<std::string>& ids) {
     ports_.resize(std::max(ports_.size(), outputs_.size()));
 }
 
+/// The list of a server that has gone is the last that it had. Its ports are looked for again once its connections have
+/// closed, as the next playback begins.
 std::vector<AMidiBackend::Output> RtMidiBackend::lookForOutputs() {
-    if (lister_ && !isAlive(*lister_)) {
-        lister_ = nullptr;
-        isServerLost_ = true;
-    }
     if (!lister_) {
         lister_ = connectToFirstApiWithPorts();
+    } else if (!isServerLost_ && !isAlive(*lister_)) {
+        isServerLost_ = true;
     }
     return listPorts(lister_.get());
 }
