@@ -164,7 +164,7 @@ def main(player, midisink, ear):
                 sys.exit("the JACK server did not start")
             measure_synthesiser_saves(player, listener)
     with running("jackd", "--no-realtime", "--sync", "-d", "dummy", "-r", "44100", "-p", str(PERIOD_FRAMES)):
-        with running(midisink, "sink", output=subprocess.PIPE) as sink:
+        with running(midisink, "sink", "frames", output=subprocess.PIPE) as sink:
             if sink.stdout.readline() != b"ready\n":
                 sys.exit("the JACK server did not start")
             measure_beat_through_saves(player, sink)

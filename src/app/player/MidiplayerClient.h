@@ -21,7 +21,8 @@ public:
 
     /// Throws when a device names an output that the backend does not have.
     void setupDeviceOutputs(const com::DeviceConfigs& configs);
-    /// Whether the MIDI ports that these devices name are there now. A synthesiser is made when its device plays.
+    /// Whether the MIDI ports that these devices name are there now. A synthesiser is made when its device plays. It
+    /// asks the MIDI system without holding up the ticks.
     bool hasOutputsFor(const com::DeviceConfigs& configs);
 
     /// Where the playback was at the last tick, and the time of that tick.
