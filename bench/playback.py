@@ -21,7 +21,9 @@ EIGHTH_MS = 250
 SAVES = 30
 SYNTHESISER_SAVES = 20
 BEAT_RUNS = 5
-PERIOD_FRAMES = 64  # 1.5 ms, to see a few milliseconds.
+# 1.5 ms, to see a few milliseconds. The sink's clock is read in its cycle: the time of a frame, which JACK gives too, is
+# finer, but it jumps by milliseconds on a busy machine.
+PERIOD_FRAMES = 64
 SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2"
 
 
@@ -164,7 +166,7 @@ def main(player, midisink, ear):
                 sys.exit("the JACK server did not start")
             measure_synthesiser_saves(player, listener)
     with running("jackd", "--no-realtime", "--sync", "-d", "dummy", "-r", "44100", "-p", str(PERIOD_FRAMES)):
-        with running(midisink, "sink", "frames", output=subprocess.PIPE) as sink:
+        with running(midisink, "sink", output=subprocess.PIPE) as sink:
             if sink.stdout.readline() != b"ready\n":
                 sys.exit("the JACK server did not start")
             measure_beat_through_saves(player, sink)

@@ -1,7 +1,5 @@
-// A JACK MIDI port that prints each message it gets: the monotonic clock in milliseconds, then the bytes in hex. With
-// "frames", the time is that of the message's frame instead, as the server reckons it: to the sample, but on a clock
-// that loses time whenever a cycle overruns. It waits a minute for the server to come up, and then its first line is
-// "ready". usage: midisink NAME [frames]
+// A JACK MIDI port that prints each message it gets: the monotonic clock in milliseconds, then the bytes in hex.
+// It waits a minute for the server to come up, and then its first line is "ready". usage: midisink NAME
 
 #include "JackClient.h"
 
@@ -10,22 +8,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <string_view>
 
 namespace {
 
-jack_client_t* client = nullptr;
 jack_port_t* port = nullptr;
-bool isByFrame = false;
 
 int process(jack_nframes_t frames, void*) {
     const std::chrono::duration<double, std::milli> now = std::chrono::steady_clock::now().time_since_epoch();
-    const jack_nframes_t cycleStart = jack_last_frame_time(client);
     void* buffer = jack_port_get_buffer(port, frames);
     jack_midi_event_t event;
     for (std::uint32_t index = 0; jack_midi_event_get(&event, buffer, index) == 0; ++index) {
-        const double microseconds = static_cast<double>(jack_frames_to_time(client, cycleStart + event.time));
-        std::printf("%.3f ", isByFrame ? microseconds / std::milli::den : now.count());
+        std::printf("%.3f ", now.count());
         for (std::size_t byte = 0; byte < event.size; ++byte) {
             std::printf("%02x", event.buffer[byte]);
         }
@@ -38,8 +31,7 @@ int process(jack_nframes_t frames, void*) {
 } // namespace
 
 int main(int argc, char** argv) {
-    isByFrame = argc == 3 && std::string_view(argv[2]) == "frames";
-    client = argc == 2 || isByFrame ? test::openClient(argv[1]) : nullptr;
+    jack_client_t* client = argc == 2 ? test::openClient(argv[1]) : nullptr;
     if (client == nullptr) {
         return 1;
     }

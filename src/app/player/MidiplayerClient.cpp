@@ -102,7 +102,7 @@ void MidiplayerClient::sendSettingsInForce(Ticks start, bool isStartPlayed) {
         std::ranges::stable_sort(settings, {}, &Setting::time); // Tracks can share a channel.
         keepSettingsInForce(settings);
         for (const Setting& setting : settings) {
-            send(setting.event, *setting.route);
+            send(setting.event, *setting.route, elapsed_);
         }
     }
     backend_.flush();
@@ -113,7 +113,7 @@ void MidiplayerClient::centreBends() {
     for (const auto& [route, channel] : std::exchange(bentChannels_, {})) {
         Event centre = centredBend_;
         centre.channel = channel;
-        send(centre, *route);
+        send(centre, *route, elapsed_);
     }
     backend_.flush();
 }
@@ -191,24 +191,25 @@ void MidiplayerClient::tick() {
     }
     std::ranges::stable_sort(due_, {}, &DueEvent::time);
     for (const DueEvent& due : due_) {
-        dispatch(*due.event, due.track);
+        dispatch(*due.event, due.track, due.time);
     }
     backend_.flush();
 }
 
-void MidiplayerClient::dispatch(const Event& event, std::size_t track) {
+void MidiplayerClient::dispatch(const Event& event, std::size_t track, Milliseconds time) {
     if (event.eventType == EventType::MetaEvent) {
         handleMetaEvent(event, track);
     } else if (const Route* route = trackOutputs_[track]) {
-        send(event, *route);
+        send(event, *route, time);
     }
 }
 
-void MidiplayerClient::send(const Event& event, const Route& route) {
+/// At the time that it is due, which a synthesiser can keep to although the tick comes late.
+void MidiplayerClient::send(const Event& event, const Route& route, Milliseconds time) {
     if (event.isNote() && !isHeard(event, route)) {
         return;
     }
-    backend_.send(event, route.output, elapsed_);
+    backend_.send(event, route.output, time);
     if (event.eventType != EventType::PitchBend) {
         return;
     }

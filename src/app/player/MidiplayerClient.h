@@ -67,8 +67,8 @@ private:
     void centreBends();
     void onTimer();
     void tick();
-    void dispatch(const com::midi::Event& event, std::size_t track);
-    void send(const com::midi::Event& event, const Route& route);
+    void dispatch(const com::midi::Event& event, std::size_t track, Milliseconds time);
+    void send(const com::midi::Event& event, const Route& route, Milliseconds time);
     bool isHeard(const com::midi::Event& note, const Route& route);
     void handleMetaEvent(const com::midi::Event& event, std::size_t track);
     Milliseconds offsetOf(std::size_t track) const;
