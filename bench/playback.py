@@ -1,5 +1,5 @@
-"""Prints how punctual scoreplayer is at a JACK MIDI port, how soon it follows a save, and what it costs; and how long
-a save holds up the music on FluidSynth.
+"""Prints how punctual scoreplayer is at a JACK MIDI port, how soon it follows a save, and what it costs; how long a
+save holds up the music on FluidSynth; and how far from the beat the music lies through saves.
 
 usage: playback.py SCOREPLAYER MIDISINK EAR
 """
