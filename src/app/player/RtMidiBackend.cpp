@@ -102,6 +102,9 @@ void RtMidiBackend::findPorts(const std::set<std::string>& ids) {
     if (!lister_) {
         lister_ = connectToFirstApiWithPorts();
     }
+    if (lister_) {
+        api_ = lister_->getCurrentApi();
+    }
     lostOutput_ = nullptr;
     std::vector<Output> outputs = listPorts(lister_.get());
     closePorts([&](std::size_t index) {
@@ -142,7 +145,7 @@ RtMidiOut& RtMidiBackend::getPort(int index) {
     }
     auto& port = ports_[index];
     if (!port) {
-        port = createMidiOut(lister_->getCurrentApi());
+        port = createMidiOut(static_cast<RtMidi::Api>(api_));
     }
     if (!port->isPortOpen()) {
         port->openPort(index, "RtMidi Output");

@@ -47,6 +47,7 @@ private:
     /// Finds the ports, on the main thread only, so that it can do so while the others play.
     std::unique_ptr<RtMidiOut> lister_;
     bool isServerLost_ = false; ///< The lister has found the server gone: the ports are open on nothing.
+    int api_ = 0; ///< The lister's RtMidi::Api, for the ports: a tick must not touch the lister, which is in use.
     /// A connection to the MIDI system for each output, made when it is first used.
     std::vector<std::unique_ptr<RtMidiOut>> ports_;
     const Output* lostOutput_ = nullptr;
