@@ -1,5 +1,5 @@
-"""Prints how punctual scoreplayer is at a JACK MIDI port, how soon it follows a save, and what it costs; and how long
-a save holds up the music on FluidSynth.
+"""Prints how punctual scoreplayer is at a JACK MIDI port, how soon it follows a save, and what it costs; how long a
+save holds up the music on FluidSynth; and how far from the beat the music lies through saves.
 
 usage: playback.py SCOREPLAYER MIDISINK EAR
 """
@@ -20,6 +20,10 @@ import workloads
 EIGHTH_MS = 250
 SAVES = 30
 SYNTHESISER_SAVES = 20
+BEAT_RUNS = 5
+# 1.5 ms, to see a few milliseconds. The sink's clock is read in its cycle: the time of a frame, which JACK gives too, is
+# finer, but it jumps by milliseconds on a busy machine.
+PERIOD_FRAMES = 64
 SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2"
 
 
@@ -80,6 +84,39 @@ def measure_saves(player, sink):
     print(f"from a save to its note   median {statistics.median(delays):.0f} ms, worst {max(delays):.0f} ms")
 
 
+def measure_beat_through_saves(player, sink):
+    """Thirty-seconds at tempo 240 for eight seconds, with a save a second, of a comment and then of notes: how far an
+    onset lies from the beat that the first sets, and whether one is lost or doubled."""
+    thirty_second_ms = 31.25
+    bars = 8
+
+    def save(number, octave=""):
+        first, *rest = [pitch + octave for pitch in ["c", "d", "e", "f", "g", "a", "b", "c'"]]
+        bar = " ".join([first + "32", *rest] * 4) + " |\n"
+        Path("draft").write_text(f"-- version {number}\ntempo: 240; device: out midi 0; instrumentDef: i out 0 _pc=5;\n"
+                                 f"[instrument: i; {{{bar * bars}}} ]\n")
+        os.rename("draft", "beat.sheet")
+
+    heard = []
+    threading.Thread(target=lambda: heard.extend(line.split() for line in sink.stdout), daemon=True).start()
+    for what, octaves in [("a comment", ["", ""]), ("notes", ["", "'"])]:
+        worst, counts = 0.0, set()
+        for _ in range(BEAT_RUNS):
+            save(0)
+            begin = len(heard)
+            with running(player, "beat.sheet", "--watch", "--notime") as process:
+                for number in range(1, bars):
+                    time.sleep(1)
+                    save(number, octaves[number % 2])
+                process.wait()
+            time.sleep(0.2)
+            onsets = [float(when) for when, message in heard[begin:] if message.startswith(b"9")]
+            counts.add(len(onsets))
+            worst = max(worst, *(abs(when - onsets[0] - n * thirty_second_ms) for n, when in enumerate(onsets)))
+        print(f"saves of {what:10}      worst onset {worst:.2f} ms off the beat, {'/'.join(map(str, counts))} of "
+              f"{bars * 32} notes, in {BEAT_RUNS} runs of {bars - 1} saves at a {PERIOD_FRAMES}-frame period")
+
+
 def measure_synthesiser_saves(player, ear):
     """Wood blocks 500 ms apart, so that a pause at a save shows as a longer gap between two of them."""
     def save(note):
@@ -128,6 +165,11 @@ def main(player, midisink, ear):
             if listener.stdout.readline() != b"ready\n":
                 sys.exit("the JACK server did not start")
             measure_synthesiser_saves(player, listener)
+    with running("jackd", "--no-realtime", "--sync", "-d", "dummy", "-r", "44100", "-p", str(PERIOD_FRAMES)):
+        with running(midisink, "sink", output=subprocess.PIPE) as sink:
+            if sink.stdout.readline() != b"ready\n":
+                sys.exit("the JACK server did not start")
+            measure_beat_through_saves(player, sink)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,18 @@
 
 namespace app {
 
+void IDocumentWriter::onFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const com::Exception& error) {
+        onCompilerError(error);
+    } catch (const std::exception& error) {
+        onException(error);
+    } catch (...) {
+        onUnknownError();
+    }
+}
+
 void ADocumentWriter::onCompilerError(const com::Exception& error) {
     logger_.error(com::logLine(error.toString()));
 }

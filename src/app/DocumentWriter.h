@@ -19,6 +19,8 @@ public:
     virtual void onCompilerError(const com::Exception& error) = 0;
     virtual void onException(const std::exception& error) = 0;
     virtual void onUnknownError() = 0;
+    /// Hands the failure to the one of the three above that takes it.
+    void onFailure(const std::exception_ptr& failure);
 };
 
 /// Reports each failure as one error line of the log.

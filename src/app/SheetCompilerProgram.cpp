@@ -53,12 +53,8 @@ int SheetCompilerProgram::execute() {
     try {
         run();
         return success;
-    } catch (const com::Exception& error) {
-        with_.writer.onCompilerError(error);
-    } catch (const std::exception& error) {
-        with_.writer.onException(error);
     } catch (...) {
-        with_.writer.onUnknownError();
+        with_.writer.onFailure(std::current_exception());
     }
     return failure;
 }

@@ -121,6 +121,18 @@ TEST_F(Client, ResumesWithTheSettingsButNotTheNotesBefore) {
         << "nor the end of a note before";
 }
 
+TEST_F(Client, ResumesOnAClockThatHasGoneOn) {
+    // The pass before has played the notes at 2; the takeover has taken 300 ms, in which the note at 2.25 fell due.
+    timer.pass(1000);
+    load({{Event::makeTempo(60), device("prompt"), volume(1), note(2, 1), note(2.25, 2), note(3, 3), note(4, 4)},
+          {device("late"), note(2, 5)}})
+        .play(com::toTicks(2), Milliseconds(700));
+    timer.pass(2000);
+    EXPECT_THAT(backend.log,
+                ElementsAre("1000 A volume", "1000 B note 5", "1000 A note 2", "1700 A note 3", "2700 A note 4"))
+        << "a delayed device's notes at the start have not been played yet";
+}
+
 TEST_F(Client, ResumesWithAnEndForEveryNoteThatItStrikes) {
     // The second track strikes the key while the first holds it, and the first track's note-off ends both.
     load({{device("prompt"), note(0, 1), off(4, 1)}, {device("prompt"), note(1, 1), off(2, 1)}})

@@ -383,6 +383,107 @@ TEST_F(Studio, FollowsSavesFromWhereItWas) {
     EXPECT_THAT(received(port, port.count("c005")), EndsWith(allNotesOff));
 }
 
+/// The keys of the note-ons, in hex: "3c".
+std::vector<std::string> struckKeys(const Port& port) {
+    std::vector<std::string> keys;
+    for (const std::string& message : port.messages()) {
+        if (message.starts_with("90") && !message.ends_with("00")) {
+            keys.push_back(message.substr(2, 2));
+        }
+    }
+    return keys;
+}
+
+TEST_F(Studio, StrikesEveryNoteOnceThroughSaves) {
+    // Thirty-seconds, c d e f g a b c' over and over, in versions that differ in a comment or in their octave.
+    const auto version = [](int number, const std::string& octave) {
+        std::string bar;
+        for (const std::string pitch : {"c", "d", "e", "f", "g", "a", "b", "c'"}) {
+            bar += " " + pitch + octave + (bar.empty() ? "32" : "");
+        }
+        const std::string whole = bar + bar + bar + bar + " |";
+        return "-- version " + std::to_string(number) + "\n" + onPort(whole + whole, 240);
+    };
+    for (const bool isOctaveChanged : {false, true}) {
+        SCOPED_TRACE(isOctaveChanged ? "saves of notes" : "saves of a comment");
+        const Port port("port");
+        Process player = play(version(0, ""), {"--watch"});
+        for (int saved = 1; saved <= 3; ++saved) {
+            port.waitFor("90", 16 * saved - 8);
+            save("a.sheet", version(saved, isOctaveChanged && saved % 2 == 1 ? "'" : ""));
+        }
+        EXPECT_EQ(player.wait().status, 0);
+        const std::vector<std::string> keys = struckKeys(port);
+        ASSERT_THAT(keys, SizeIs(64));
+        const std::string low[] = {"3c", "3e", "40", "41", "43", "45", "47", "48"};
+        const std::string high[] = {"48", "4a", "4c", "4d", "4f", "51", "53", "54"};
+        for (std::size_t index = 0; index < keys.size(); ++index) {
+            EXPECT_THAT(keys[index], testing::AnyOf(low[index % 8], high[index % 8])) << "note " << index;
+        }
+    }
+}
+
+TEST_F(Studio, GoesOnFromTheEndOfAPieceThatHasEndedWhileASaveCompiled) {
+    const std::string bar = "c8 d e f g a b c' |";
+    for (const std::string wait : {"", "os.execute('sleep 1.5')"}) {
+        SCOPED_TRACE(wait.empty() ? "the compilation ends before the end" : "it ends after the end");
+        folder.write("slow.lua", wait + " function perform(e) return e end");
+        const Port port("port");
+        Process player = play(onPort(bar, 240), {"--watch"});
+        port.waitFor("903c");
+        save("a.sheet", R"(using "slow.lua";)" + onPort("/mod: slow/ " + bar + " c,1 | d,1", 240));
+        EXPECT_EQ(player.wait().status, 0);
+        EXPECT_THAT(struckKeys(port), ElementsAre("3c", "3e", "40", "41", "43", "45", "47", "48", "30", "32"));
+    }
+}
+
+TEST_F(Studio, ASaveNeverSendsAPositionBack) {
+    namespace ip = boost::asio::ip;
+    boost::asio::io_context eventLoop;
+    ip::udp::socket editor(eventLoop, {ip::address_v4::loopback(), 0});
+    const std::string address = "localhost:" + std::to_string(editor.local_endpoint().port());
+    folder.write("slow.lua", "os.execute('sleep 0.5') function perform(e) return e end");
+    const std::string notes = "c4 d e f | g a b c' | c1";
+    const Port port("port");
+    Process player = play(onPort(notes, 240), {"--watch", "--funkfeuer", address, "--notime"});
+    std::vector<double> sheetTimes;
+    const auto receive = [&] {
+        while (editor.available() > 0) {
+            std::string datagram(editor.available(), '\0');
+            editor.receive(boost::asio::buffer(datagram));
+            std::smatch match;
+            ASSERT_TRUE(std::regex_search(datagram, match, std::regex(R"("sheetTime":([0-9.e-]+))"))) << datagram;
+            sheetTimes.push_back(std::stod(match[1]));
+        }
+    };
+    waitUntil("the second quarter", [&] {
+        receive();
+        return !sheetTimes.empty() && sheetTimes.back() > 1;
+    });
+    save("a.sheet", R"(using "slow.lua";)" + onPort("/mod: slow/ " + notes, 240));
+    EXPECT_EQ(player.wait().status, 0);
+    receive();
+    EXPECT_GT(sheetTimes.back(), 9);
+    EXPECT_TRUE(std::ranges::is_sorted(sheetTimes)) << testing::PrintToString(sheetTimes);
+}
+
+TEST_F(Studio, APortThatGoesAwayDuringACompilationEndsThePlaybackAtOnce) {
+    const Port kept("kept");
+    std::optional<Port> gone("gone");
+    folder.write("endless.lua", "io.stderr:write('compiling') while true do end");
+    Process player =
+        play("device: other midi 1; instrumentDef: j other 1 _pc=6;" + onPort("c1", 4) + "[instrument: j; {d1}]",
+             {"--watch"});
+    gone->waitFor("913e");
+    save("a.sheet", R"(using "endless.lua";)" + onPort("/mod: endless/ c1", 4));
+    waitUntil("the compilation", [&] { return player.err() == "compiling"; });
+    gone.reset();
+    // The compilation never ends, so only the failure can end the player.
+    waitUntil("the player to end", [&] { return !player.isRunning(); });
+    expectFailure(player.wait(), R"(the midi port 1 \(gone:in\) has gone away)");
+    EXPECT_THAT(received(kept), EndsWith("903c59 " + allNotesOff));
+}
+
 TEST_F(Studio, PlaysOnWhileASaveIsStillBeingWritten) {
     const auto version = [](const std::string& note) {
         return onPort("/mark: m/ " + note + "4 & & & | /jump: m 0 199/");

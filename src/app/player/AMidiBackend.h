@@ -39,6 +39,8 @@ public:
     virtual void panic() {}
     /// Releases the outputs.
     virtual void tearDown() = 0;
+    /// Ends a playback that the next takes over at once. The outputs that it may play on again can stay open.
+    virtual void handOver() { tearDown(); }
 };
 
 } // namespace app

@@ -23,6 +23,7 @@ public:
     void checkOutputs() override { tellAll(&AMidiBackend::checkOutputs); }
     void panic() override { tellAll(&AMidiBackend::panic); }
     void tearDown() override { tellAll(&AMidiBackend::tearDown); }
+    void handOver() override { tellAll(&AMidiBackend::handOver); }
 
 private:
     template <class Operation, class... Values>

@@ -29,17 +29,16 @@ void warnOfNothingToPlay(com::ILogger& logger, const ICompilerProgramOptions& ra
 } // namespace
 
 void MidiPlayer::initBackends(const com::DeviceConfigs& devices) {
+    std::set<std::string> ports;
+    std::set<std::string> soundFonts;
+    for (const auto& [name, device] : devices) {
+        (device.type == com::DeviceConfig::FluidSynth ? soundFonts : ports).insert(device.deviceId);
+    }
     logger().info(logLine("init rtmidi backend"));
-    equipment_.ports.findPorts();
+    equipment_.ports.findPorts(ports);
     backends_.addBackend(equipment_.ports);
 
     logger().info(logLine("init fluidsynth backend"));
-    std::set<std::string> soundFonts;
-    for (const auto& [name, device] : devices) {
-        if (device.type == com::DeviceConfig::FluidSynth) {
-            soundFonts.insert(device.deviceId);
-        }
-    }
     equipment_.synths.useSoundFonts(soundFonts);
     backends_.addBackend(equipment_.synths);
 }
@@ -111,20 +110,30 @@ void MidiPlayer::play() {
         logger().debug(logLine("using win32 sigterm ipc workaround"));
     }
     if (state_ == State::Playing) { // A stop message may have come during the compilation.
-        startAt(com::toTicks(options_.getResumePosition()));
+        const PlaybackPoint resume = options_.getResumePoint();
+        startAt(com::toTicks(resume.quarters), resume.time);
     }
-    options_.setResumePosition(0);
+    options_.setResumePoint({});
 
     std::ranges::for_each(visitors_, &IPlayerLoopVisitor::loopBegin);
     while (state_ == State::Playing) {
         if (const auto position = runCycle()) {
-            for (const auto& visitor : visitors_) {
-                visiting_ = visitor.get();
-                visitor->visit(*position + getBegin());
-            }
+            visitAll(*position);
         }
     }
     std::ranges::for_each(visitors_, &IPlayerLoopVisitor::loopEnd);
+}
+
+/// A visitor may compile, while the cycles beside hand the others later positions; this cycle's is then past for them.
+void MidiPlayer::visitAll(Ticks position) {
+    const unsigned cycles = besideCycles_;
+    for (const auto& visitor : visitors_) {
+        if (besideCycles_ != cycles) {
+            return;
+        }
+        visiting_ = visitor.get();
+        visitor->visit(position + getBegin());
+    }
 }
 
 /// Cropping has kept only the notes that begin in the range, so without one nothing would sound there, and a loop
@@ -140,24 +149,21 @@ bool MidiPlayer::hasSomethingToPlay() const {
 bool MidiPlayer::compileBeside(const std::function<bool()>& compile) {
     equipment_.stopControl.setSigtermHandler([this](const char* means) { endBeside(means); },
                                              StopControl::AndThen::EndOnSignal);
-    std::exception_ptr failure;
     bool isCompiled = false;
     {
-        const std::jthread cycles([this, &failure](const std::stop_token& compiled) {
+        const std::jthread cycles([this](const std::stop_token& compiled) {
             try {
                 playOnBeside(compiled);
             } catch (...) {
-                failure = std::current_exception();
+                failBeside(std::current_exception());
             }
         });
         isCompiled = compile();
     }
     equipment_.stopControl.setSigtermHandler([this](const char* means) { requestStop(means); });
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
     const Supervision supervision(equipment_.stopControl);
-    return isCompiled && client_->hasOutputsFor(com::getDeviceConfigs());
+    isHandedOver_ = isCompiled && client_->hasOutputsFor(com::getDeviceConfigs());
+    return isHandedOver_;
 }
 
 /// Stops when the compilation has ended, or the playback; the main thread then goes on with the visitors after the one
@@ -166,6 +172,7 @@ void MidiPlayer::playOnBeside(const std::stop_token& compiled) {
     const std::scoped_lock lock(besideMutex_);
     while (state_ == State::Playing && !compiled.stop_requested()) {
         if (const auto position = runCycle(compiled)) {
+            ++besideCycles_;
             for (const auto& visitor : visitors_) {
                 if (visitor.get() != visiting_) {
                     visitor->visit(*position + getBegin());
@@ -186,9 +193,22 @@ void MidiPlayer::endBeside(const char* means) {
     backends_.tearDown();
 }
 
-void MidiPlayer::startAt(Ticks position) {
+/// The compilation cannot be cut short, so the process ends as at a signal, but as a failure.
+void MidiPlayer::failBeside(const std::exception_ptr& failure) {
+    const std::scoped_lock lock(besideMutex_); // A request that comes meanwhile waits for the end.
+    {
+        const Supervision supervision(equipment_.stopControl);
+        client_->stop();
+        client_->panic();
+        backends_.tearDown();
+    }
+    onFailure(failure);
+    equipment_.stopControl.endProcessAsFailed();
+}
+
+void MidiPlayer::startAt(Ticks position, std::optional<Milliseconds> since) {
     const Supervision supervision(equipment_.stopControl);
-    client_->play(position);
+    client_->play(position, since);
 }
 
 std::optional<Ticks> MidiPlayer::runCycle(const std::stop_token& compiled) {
@@ -211,10 +231,14 @@ std::optional<Ticks> MidiPlayer::runCycle(const std::stop_token& compiled) {
     return position < getRange() ? std::optional(position) : std::nullopt;
 }
 
-Ticks MidiPlayer::stop() {
+PlaybackPoint MidiPlayer::stop() {
     const Supervision supervision(equipment_.stopControl);
     stopAs(State::Stopped);
-    return client_->getPosition();
+    if (state_ == State::Ended) { // Its clock has stopped there.
+        return {com::toQuarters(getDuration())};
+    }
+    const auto [position, time] = client_->getMoment();
+    return {com::toQuarters(position), time};
 }
 
 void MidiPlayer::stopAs(State state) {
@@ -229,7 +253,11 @@ void MidiPlayer::finish() {
     client_->panic();
     // From here on a request must keep away from the backends, but still prevent a next run step.
     equipment_.stopControl.setSigtermHandler([this](const char*) { state_ = State::StopRequested; });
-    backends_.tearDown();
+    if (isHandedOver_ && state_ != State::StopRequested) {
+        backends_.handOver();
+    } else {
+        backends_.tearDown();
+    }
     equipment_.stopControl.setSigtermHandler({});
 }
 

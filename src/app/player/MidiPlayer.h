@@ -59,14 +59,16 @@ public:
     /// first sounds what it has been given.
     void write(const documentModel::Document& document) override;
 
-    /// For a loop visitor: ends the playback with this cycle, and returns the position up to which every output has
-    /// been given its events. A synthesiser still sounds them.
-    com::Ticks stop();
+    /// For a loop visitor: ends the playback with this cycle, and returns the point up to which every output has been
+    /// given its events, where the next version goes on: at the end, once the piece has come to it. A synthesiser still
+    /// sounds them.
+    PlaybackPoint stop();
 
     /// Runs a compilation while the playback goes on, with its loop and all visitors but the one that has asked. A
     /// request then switches all notes off and releases the outputs, and otherwise acts as it does during any
-    /// compilation: a signal ends the process at once. False when the compilation fails, or when a device that it
-    /// defines has no output yet, which it would need to play.
+    /// compilation: a signal ends the process at once. So does a failure of the playback, once it has been reported.
+    /// False when the compilation fails, or when a device that it defines has no output yet, which it would need to
+    /// play. Otherwise the version compiled takes over the outputs when this playback ends.
     bool compileBeside(const std::function<bool()>& compile);
 
     /// Whether a note begins in the range.
@@ -84,11 +86,13 @@ private:
     com::Ticks getDuration() const;
     Milliseconds getTimeToEnd() const;
     void play();
-    void startAt(com::Ticks position);
+    void startAt(com::Ticks position, std::optional<Milliseconds> since = {});
     /// Returns the position for the visitors; none when the playback has ended, or has passed the end of the range.
     std::optional<com::Ticks> runCycle(const std::stop_token& compiled = {});
     void playOnBeside(const std::stop_token& compiled);
     void endBeside(const char* means);
+    [[noreturn]] void failBeside(const std::exception_ptr& failure);
+    void visitAll(com::Ticks position);
     void stopAs(State state);
     void finish();
     void sleepWhilePlaying(Milliseconds time, const std::stop_token& compiled);
@@ -104,6 +108,8 @@ private:
     std::optional<MidiplayerClient> client_;
 
     std::atomic<State> state_ = State::Playing;
+    bool isHandedOver_ = false; ///< To the version that has been compiled beside.
+    std::atomic<unsigned> besideCycles_ = 0;
     std::mutex besideMutex_; ///< Held by the cycles beside a compilation, so that a request can wait for their end.
     std::mutex sleepMutex_;
     std::condition_variable_any wakeUp_;

@@ -49,7 +49,6 @@ bool MidiplayerClient::hasOutputsFor(const com::DeviceConfigs& configs) {
     if (std::ranges::none_of(configs, isPort)) {
         return true;
     }
-    const std::scoped_lock lock(mutex_);
     const auto outputs = backend_.lookForOutputs();
     return std::ranges::all_of(configs, [&](const auto& entry) {
         return !isPort(entry) ||
@@ -57,12 +56,12 @@ bool MidiplayerClient::hasOutputsFor(const com::DeviceConfigs& configs) {
     });
 }
 
-void MidiplayerClient::play(Ticks start) {
-    seek(start);
+void MidiplayerClient::play(Ticks start, std::optional<Milliseconds> since) {
+    seek(start, since);
     timer_.start(timerPeriod, [this] { onTimer(); });
 }
 
-void MidiplayerClient::seek(Ticks start) {
+void MidiplayerClient::seek(Ticks start, std::optional<Milliseconds> since) {
     const std::scoped_lock lock(mutex_);
     centreBends();
     // Tempo and routing come first: without them nobody can say when an event is due.
@@ -75,14 +74,15 @@ void MidiplayerClient::seek(Ticks start) {
     provider_.reset();
     struckKeys_.clear();
     elapsed_ = start * tickLength_;
-    backend_.seek(elapsed_);
-    sendSettingsInForce(start);
-    clockMark_ = timer_.now();
+    backend_.seek(elapsed_ + (since ? timer_.now() - *since : Milliseconds()));
+    // Where the clock goes on, the pass before has played what lies at the start.
+    sendSettingsInForce(start, since.has_value());
+    clockMark_ = since.value_or(timer_.now());
     isPlaying_ = true;
 }
 
 /// All that came before the start would be more than a port takes at once, and it would drop the newest.
-void MidiplayerClient::sendSettingsInForce(Ticks start) {
+void MidiplayerClient::sendSettingsInForce(Ticks start, bool isStartPlayed) {
     struct Setting {
         Event event;
         Ticks time;
@@ -92,7 +92,7 @@ void MidiplayerClient::sendSettingsInForce(Ticks start) {
     for (std::size_t track = 0; track < provider_.getTrackCount(); ++track) {
         const Route* route = trackOutputs_[track];
         const Ticks trackStart = start > 0 ? start - offsetOf(track) / tickLength_ : 0;
-        for (const Event& event : provider_.getEarlierEvents(track, trackStart - 1)) {
+        for (const Event& event : provider_.getEarlierEvents(track, isStartPlayed ? trackStart : trackStart - 1)) {
             if (route && !event.isNote() && event.eventType != EventType::MetaEvent) {
                 settingsByOutput[route->output.id].push_back({event, provider_.timeOf(track, event), route});
             }
@@ -102,7 +102,7 @@ void MidiplayerClient::sendSettingsInForce(Ticks start) {
         std::ranges::stable_sort(settings, {}, &Setting::time); // Tracks can share a channel.
         keepSettingsInForce(settings);
         for (const Setting& setting : settings) {
-            send(setting.event, *setting.route);
+            send(setting.event, *setting.route, elapsed_);
         }
     }
     backend_.flush();
@@ -113,7 +113,7 @@ void MidiplayerClient::centreBends() {
     for (const auto& [route, channel] : std::exchange(bentChannels_, {})) {
         Event centre = centredBend_;
         centre.channel = channel;
-        send(centre, *route);
+        send(centre, *route, elapsed_);
     }
     backend_.flush();
 }
@@ -138,6 +138,11 @@ void MidiplayerClient::checkOutputs() {
 Ticks MidiplayerClient::getPosition() const {
     const std::scoped_lock lock(mutex_);
     return elapsed_ / tickLength_;
+}
+
+MidiplayerClient::Moment MidiplayerClient::getMoment() const {
+    const std::scoped_lock lock(mutex_);
+    return {elapsed_ / tickLength_, clockMark_};
 }
 
 Milliseconds MidiplayerClient::getTimeUntil(Ticks position) const {
@@ -186,24 +191,25 @@ void MidiplayerClient::tick() {
     }
     std::ranges::stable_sort(due_, {}, &DueEvent::time);
     for (const DueEvent& due : due_) {
-        dispatch(*due.event, due.track);
+        dispatch(*due.event, due.track, due.time);
     }
     backend_.flush();
 }
 
-void MidiplayerClient::dispatch(const Event& event, std::size_t track) {
+void MidiplayerClient::dispatch(const Event& event, std::size_t track, Milliseconds time) {
     if (event.eventType == EventType::MetaEvent) {
         handleMetaEvent(event, track);
     } else if (const Route* route = trackOutputs_[track]) {
-        send(event, *route);
+        send(event, *route, time);
     }
 }
 
-void MidiplayerClient::send(const Event& event, const Route& route) {
+/// At the time that it is due, which a synthesiser can keep to although the tick comes late.
+void MidiplayerClient::send(const Event& event, const Route& route, Milliseconds time) {
     if (event.isNote() && !isHeard(event, route)) {
         return;
     }
-    backend_.send(event, route.output, elapsed_);
+    backend_.send(event, route.output, time);
     if (event.eventType != EventType::PitchBend) {
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <bitset>
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace app {
@@ -20,12 +21,21 @@ public:
 
     /// Throws when a device names an output that the backend does not have.
     void setupDeviceOutputs(const com::DeviceConfigs& configs);
-    /// Whether the MIDI ports that these devices name are there now. A synthesiser is made when its device plays.
+    /// Whether the MIDI ports that these devices name are there now. A synthesiser is made when its device plays. It
+    /// asks the MIDI system without holding up the ticks.
     bool hasOutputsFor(const com::DeviceConfigs& configs);
 
+    /// Where the playback was at the last tick, and the time of that tick.
+    struct Moment {
+        com::Ticks position = 0;
+        Milliseconds time{};
+    };
+
     /// Starts, or starts again. The settings in force at the position are sent at once; the notes before it are not.
-    /// A bend that the pass before has left is taken back.
-    void play(com::Ticks start);
+    /// A bend that the pass before has left is taken back. The clock runs from the time given, which may have passed,
+    /// or else from now: what has fallen due meanwhile is sent at once. With a time, the pass before has played up to
+    /// the position, and the notes at it too.
+    void play(com::Ticks start, std::optional<Milliseconds> since = {});
     /// When it returns, nothing more is sent.
     void stop();
     /// Sends nothing more until the next play, takes all bends back and switches all notes off.
@@ -34,6 +44,7 @@ public:
     void checkOutputs();
 
     com::Ticks getPosition() const;
+    Moment getMoment() const;
     /// Negative once the position has been passed.
     Milliseconds getTimeUntil(com::Ticks position) const;
     /// Until the events at the end have been sent, also to the device that gets them latest. Negative afterwards.
@@ -51,13 +62,13 @@ private:
         Milliseconds time; ///< When it is to be sent.
     };
 
-    void seek(com::Ticks start);
-    void sendSettingsInForce(com::Ticks start);
+    void seek(com::Ticks start, std::optional<Milliseconds> since);
+    void sendSettingsInForce(com::Ticks start, bool isStartPlayed);
     void centreBends();
     void onTimer();
     void tick();
-    void dispatch(const com::midi::Event& event, std::size_t track);
-    void send(const com::midi::Event& event, const Route& route);
+    void dispatch(const com::midi::Event& event, std::size_t track, Milliseconds time);
+    void send(const com::midi::Event& event, const Route& route, Milliseconds time);
     bool isHeard(const com::midi::Event& note, const Route& route);
     void handleMetaEvent(const com::midi::Event& event, std::size_t track);
     Milliseconds offsetOf(std::size_t track) const;

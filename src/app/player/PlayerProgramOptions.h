@@ -1,6 +1,16 @@
 #pragma once
 
 #include "app/ProgramOptions.h"
+#include "app/player/ITimer.h"
+
+#include <optional>
+
+/// Where a playback has got to, and when it was there: the music's clock goes on from that moment, as it does through
+/// a recompilation. Without a time it stands still there, as at the end of the piece.
+struct PlaybackPoint {
+    double quarters = 0; ///< After the begin.
+    std::optional<app::Milliseconds> time;
+};
 
 class IPlayerProgramOptions : public virtual ICompilerProgramOptions {
 public:
@@ -12,9 +22,9 @@ public:
     virtual bool isFunkfeuer() const = 0;
     virtual std::string getFunkfeuerHost() const = 0;
 
-    /// Where the next playback starts, in quarters after the begin. It is how a position outlives a recompilation.
-    virtual void setResumePosition(double quarters) = 0;
-    virtual double getResumePosition() const = 0;
+    /// Where the next playback starts. It is how a position outlives a recompilation.
+    virtual void setResumePoint(const PlaybackPoint& point) = 0;
+    virtual PlaybackPoint getResumePoint() const = 0;
 };
 
 class PlayerProgramOptions : public CompilerProgramOptions, public IPlayerProgramOptions {
@@ -30,9 +40,9 @@ public:
     bool isFunkfeuer() const override { return has("funkfeuer"); }
     std::string getFunkfeuerHost() const override { return get<std::string>("funkfeuer"); }
 
-    void setResumePosition(double quarters) override { resumePosition_ = quarters; }
-    double getResumePosition() const override { return resumePosition_; }
+    void setResumePoint(const PlaybackPoint& point) override { resumePoint_ = point; }
+    PlaybackPoint getResumePoint() const override { return resumePoint_; }
 
 private:
-    double resumePosition_ = 0;
+    PlaybackPoint resumePoint_;
 };

@@ -68,6 +68,18 @@ bool hasPort(RtMidiOut& connection, const std::string& name) {
     return false;
 }
 
+/// A port can be made only on a server that is there.
+bool isAlive(RtMidiOut& connection) {
+    const platform::StreamDiversion quiet(stderr);
+    try {
+        connection.openVirtualPort("probe");
+        connection.closePort();
+        return true;
+    } catch (const RtMidiError&) {
+        return false;
+    }
+}
+
 /// RtMidi waits a second for the last messages to be taken, and does not say when it has waited in vain.
 bool closesInTime(RtMidiOut& port) {
     constexpr std::chrono::milliseconds patience(950);
@@ -78,25 +90,53 @@ bool closesInTime(RtMidiOut& port) {
 
 } // namespace
 
-RtMidiBackend::RtMidiBackend() : ports_(1) {}
+RtMidiBackend::RtMidiBackend() = default;
 
 RtMidiBackend::~RtMidiBackend() = default;
 
-void RtMidiBackend::findPorts() {
-    auto& finder = ports_.front();
-    if (!finder) {
-        finder = connectToFirstApiWithPorts();
+void RtMidiBackend::findPorts(const std::set<std::string>& ids) {
+    if (std::exchange(isServerLost_, false)) { // A new connection would not reach the new server before these close.
+        std::ranges::fill(ports_, nullptr);
+        lister_ = nullptr;
+    }
+    if (!lister_) {
+        lister_ = connectToFirstApiWithPorts();
+    }
+    if (lister_) {
+        api_ = lister_->getCurrentApi();
     }
     lostOutput_ = nullptr;
-    outputs_ = listPorts(finder.get());
+    std::vector<Output> outputs = listPorts(lister_.get());
+    closePorts([&](std::size_t index) {
+        return index >= outputs.size() || index >= outputs_.size() || outputs[index].name != outputs_[index].name ||
+               !ids.contains(outputs[index].id);
+    });
+    outputs_ = std::move(outputs);
     ports_.resize(std::max(ports_.size(), outputs_.size()));
 }
 
+/// The list of a server that has gone is the last that it had. Its ports are looked for again once its connections have
+/// closed, as the next playback begins.
 std::vector<AMidiBackend::Output> RtMidiBackend::lookForOutputs() {
-    if (const auto& finder = ports_.front()) {
-        return listPorts(finder.get());
+    if (!lister_) {
+        lister_ = connectToFirstApiWithPorts();
+    } else if (!isServerLost_ && !isAlive(*lister_)) {
+        isServerLost_ = true;
     }
-    return listPorts(connectToFirstApiWithPorts().get());
+    return listPorts(lister_.get());
+}
+
+/// What is queued for a port is lost when it closes before JACK has taken it.
+void RtMidiBackend::closePorts(const std::function<bool(std::size_t index)>& isToClose) {
+    bool isSettled = false;
+    for (std::size_t index = 0; index < ports_.size(); ++index) {
+        if (isOpen(ports_[index]) && isToClose(index)) {
+            if (!std::exchange(isSettled, true)) {
+                std::this_thread::sleep_for(settlingTime);
+            }
+            ports_[index]->closePort();
+        }
+    }
 }
 
 RtMidiOut& RtMidiBackend::getPort(int index) {
@@ -105,7 +145,7 @@ RtMidiOut& RtMidiBackend::getPort(int index) {
     }
     auto& port = ports_[index];
     if (!port) {
-        port = createMidiOut(ports_.front()->getCurrentApi());
+        port = createMidiOut(static_cast<RtMidi::Api>(api_));
     }
     if (!port->isPortOpen()) {
         port->openPort(index, "RtMidi Output");
@@ -156,6 +196,7 @@ void RtMidiBackend::tearDown() {
     }
     if (!wasInUse || lostOutput_) {
         std::ranges::fill(ports_, nullptr);
+        lister_ = nullptr;
     }
 }
 

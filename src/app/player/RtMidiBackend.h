@@ -3,7 +3,9 @@
 #include "app/player/AMidiBackend.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <set>
 
 class RtMidiOut;
 
@@ -16,11 +18,14 @@ public:
     RtMidiBackend();
     ~RtMidiBackend() override;
 
-    /// Looks which ports there are now. Until then there are no outputs.
-    void findPorts();
+    /// Looks which ports there are now. Until then there are no outputs. A port that the playback before has left
+    /// open stays so if it is still the one of its number, and the next playback plays on it: one of these ids.
+    void findPorts(const std::set<std::string>& ids);
 
     std::vector<Output> getOutputs() const override { return outputs_; }
-    /// Asks the MIDI system, without changing the outputs of getOutputs.
+    /// Asks the MIDI system, without changing the outputs of getOutputs, and finds out whether the connection is still
+    /// alive: its server may have ended, and another begun, since the ports were opened. It waits for the system, but
+    /// touches nothing that a playback uses.
     std::vector<Output> lookForOutputs() override;
     void open(const Output& output) override { getPort(output.port); }
     void send(const com::midi::Event& event, const Output& output, Milliseconds elapsed) override;
@@ -30,13 +35,20 @@ public:
     void panic() override;
     /// Keeps the connection to the MIDI system only when that has shown to be alive.
     void tearDown() override;
+    /// Keeps the ports open, since opening one takes JACK a cycle or more, and loses what is sent meanwhile.
+    void handOver() override {}
 
 private:
     /// Opens the port when it is first used.
     RtMidiOut& getPort(int index);
+    void closePorts(const std::function<bool(std::size_t index)>& isToClose);
 
     std::vector<Output> outputs_;
-    /// A connection to the MIDI system for each output. The first also finds the ports; the others are made when used.
+    /// Finds the ports, on the main thread only, so that it can do so while the others play.
+    std::unique_ptr<RtMidiOut> lister_;
+    bool isServerLost_ = false; ///< The lister has found the server gone: the ports are open on nothing.
+    int api_ = 0; ///< The lister's RtMidi::Api, for the ports: a tick must not touch the lister, which is in use.
+    /// A connection to the MIDI system for each output, made when it is first used.
     std::vector<std::unique_ptr<RtMidiOut>> ports_;
     const Output* lostOutput_ = nullptr;
     const com::midi::Event allNotesOff_ =

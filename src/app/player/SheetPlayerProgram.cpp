@@ -39,9 +39,9 @@ bool SheetPlayerProgram::onSheetChanged(bool evenIfBroken) {
     if (!player_.compileBeside(nextVersion_) && !evenIfBroken) {
         return false;
     }
-    const com::Ticks position = player_.stop();
-    options_.setResumePosition(com::toQuarters(position));
+    const PlaybackPoint resume = player_.stop();
+    options_.setResumePoint(resume);
     hasSheetChanged_ = true;
-    logger_.info(com::logLine("resume at tick: ", position));
+    logger_.info(com::logLine("resume at tick: ", com::toTicks(resume.quarters)));
     return true;
 }

@@ -90,6 +90,11 @@ void StopControl::endProcess(std::string_view reportOfBlockedOutput) {
     std::_Exit(isOutputBlocked ? SheetCompilerProgram::failure : SheetCompilerProgram::success);
 }
 
+void StopControl::endProcessAsFailed() {
+    removeQueue();
+    std::_Exit(SheetCompilerProgram::failure);
+}
+
 bool StopControl::pollQueue() {
     const std::scoped_lock lock(queueMutex_);
     return queue_ && queue_->poll();

@@ -39,6 +39,9 @@ public:
     /// ends it at once after the action. Waits for a running action.
     void setSigtermHandler(Action action, AndThen andThen = AndThen::GiveTime);
 
+    /// For a failure that must end the process at once, while the main thread is busy beyond reach.
+    [[noreturn]] void endProcessAsFailed();
+
 private:
     void onRequest(int signal);
     void keepWatch(const std::stop_token& closing);
