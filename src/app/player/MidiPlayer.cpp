@@ -182,8 +182,9 @@ void MidiPlayer::playOnBeside(const std::stop_token& compiled) {
     }
 }
 
-/// What is queued for a port is lost when the process ends, so the ports are closed first, which sends it. The cycles
-/// beside the compilation may have started the loop again meanwhile, and so they have ended by then.
+/// What is queued for a port is lost when the process ends, so the ports are closed first, which sends it, and then the
+/// connections. The cycles beside the compilation may have started the loop again meanwhile, and so they have ended by
+/// then.
 void MidiPlayer::endBeside(const char* means) {
     requestStop(means);
     const std::scoped_lock lock(besideMutex_);
@@ -191,6 +192,7 @@ void MidiPlayer::endBeside(const char* means) {
     client_->stop();
     client_->panic();
     backends_.tearDown();
+    equipment_.ports.releaseAll();
 }
 
 /// The compilation cannot be cut short, so the process ends as at a signal, but as a failure.
@@ -201,6 +203,7 @@ void MidiPlayer::failBeside(const std::exception_ptr& failure) {
         client_->stop();
         client_->panic();
         backends_.tearDown();
+        equipment_.ports.releaseAll();
     }
     onFailure(failure);
     equipment_.stopControl.endProcessAsFailed();

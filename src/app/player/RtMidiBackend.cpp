@@ -200,4 +200,9 @@ void RtMidiBackend::tearDown() {
     }
 }
 
+void RtMidiBackend::releaseAll() {
+    std::ranges::fill(ports_, nullptr);
+    lister_ = nullptr;
+}
+
 } // namespace app

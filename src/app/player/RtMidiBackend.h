@@ -37,6 +37,9 @@ public:
     void tearDown() override;
     /// Keeps the ports open, since opening one takes JACK a cycle or more, and loses what is sent meanwhile.
     void handOver() override {}
+    /// Closes every connection to the MIDI system, before the process ends at once: JACK would wait seconds for a
+    /// client of a process that has ended, and hold up the others meanwhile.
+    void releaseAll();
 
 private:
     /// Opens the port when it is first used.
