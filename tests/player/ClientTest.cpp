@@ -167,14 +167,21 @@ TEST_F(Client, LateTicksSendTheEventsOfAllTracksInTheirOrder) {
     EXPECT_THAT(backend.log, ElementsAre("0 A note 1", "600 A off 1", "600 A note 1", "1200 A off 1"));
 }
 
-TEST_F(Client, EndsWhenTheLatestDeviceHasAndStartsAgain) {
-    auto& client = load({{device("late"), note(1, 1), volume(1.1)}}, 1);
+TEST_F(Client, EndsWhenTheLatestDeviceHasAndComesRoundOnTheBeat) {
+    // A round ends at 700 ms, once the late device has played. The first turn comes 3 ms late; the second comes when
+    // three rounds have gone by, and the next round begins on their beat, at 3500.
+    auto& client = load({{device("prompt"), volume(0), note(0, 2), off(0.5, 2)}, {device("late"), note(1, 1)}}, 1);
     client.play(0);
     EXPECT_DOUBLE_EQ(client.getRemainingTime().count(), 700);
+    for (const int turn : {703, 3600}) {
+        timer.pass(turn - static_cast<int>(timer.now().count()));
+        client.stop();
+        client.comeRound(client.getRemainingTime());
+    }
     timer.pass(1000);
-    client.play(0);
-    timer.pass(1000);
-    EXPECT_THAT(backend.log, ElementsAre("700 B note 1", "1700 B note 1"));
+    EXPECT_THAT(backend.log, ElementsAre("0 A volume", "0 A note 2", "250 A off 2", "700 B note 1", "703 A volume",
+                                         "703 A note 2", "950 A off 2", "1400 B note 1", "3600 A volume",
+                                         "3600 A note 2", "3750 A off 2", "4200 B note 1"));
 }
 
 TEST_F(Client, SendsNothingAfterAPanic) {

@@ -227,7 +227,8 @@ std::optional<Ticks> MidiPlayer::runCycle(const std::stop_token& compiled) {
             stopAs(State::Ended);
             return std::nullopt;
         }
-        startAt(0);
+        client_->stop(); // Its last tick, which has passed the end, stays the last.
+        client_->comeRound(getTimeToEnd());
         return 0; // The turn, and not the end that it has just passed, which lies beyond the range.
     }
     // A note that the end has cut short sounds a hair beyond it, where the range has nothing more to show.

@@ -3,6 +3,7 @@
 #include "app/player/SettingsInForce.h"
 #include "com/Lookup.h"
 
+#include <cmath>
 #include <iostream>
 #include <utility>
 
@@ -57,11 +58,25 @@ bool MidiplayerClient::hasOutputsFor(const com::DeviceConfigs& configs) {
 }
 
 void MidiplayerClient::play(Ticks start, std::optional<Milliseconds> since) {
-    seek(start, since);
+    seek(start, since, since.has_value());
     timer_.start(timerPeriod, [this] { onTimer(); });
 }
 
-void MidiplayerClient::seek(Ticks start, std::optional<Milliseconds> since) {
+void MidiplayerClient::comeRound(Milliseconds timeToEnd) {
+    Milliseconds end{};
+    {
+        const std::scoped_lock lock(mutex_);
+        end = clockMark_ + timeToEnd;
+        if (roundBegan_ && *roundBegan_ < end) {
+            const Milliseconds round = end - *roundBegan_;
+            end += std::floor((timer_.now() - end) / round) * round;
+        }
+    }
+    seek(0, end, false);
+    timer_.start(timerPeriod, [this] { onTimer(); });
+}
+
+void MidiplayerClient::seek(Ticks start, std::optional<Milliseconds> since, bool isStartPlayed) {
     const std::scoped_lock lock(mutex_);
     centreBends();
     // Tempo and routing come first: without them nobody can say when an event is due.
@@ -75,9 +90,9 @@ void MidiplayerClient::seek(Ticks start, std::optional<Milliseconds> since) {
     struckKeys_.clear();
     elapsed_ = start * tickLength_;
     backend_.seek(elapsed_ + (since ? timer_.now() - *since : Milliseconds()));
-    // Where the clock goes on, the pass before has played what lies at the start.
-    sendSettingsInForce(start, since.has_value());
+    sendSettingsInForce(start, isStartPlayed);
     clockMark_ = since.value_or(timer_.now());
+    roundBegan_ = start == 0 ? std::optional(clockMark_) : std::nullopt;
     isPlaying_ = true;
 }
 

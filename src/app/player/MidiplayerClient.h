@@ -36,6 +36,11 @@ public:
     /// or else from now: what has fallen due meanwhile is sent at once. With a time, the pass before has played up to
     /// the position, and the notes at it too.
     void play(com::Ticks start, std::optional<Milliseconds> since = {});
+    /// Starts the next round of a loop, on the beat: its clock runs from the moment at which the pass came to its end,
+    /// that long after the last tick (negative, since it has passed), as a resume's runs on. The notes at the start are
+    /// struck and the settings in force sent; rounds that have gone by altogether meanwhile, as while the process was
+    /// suspended, are left out. Stop the clock first, so that the last tick stays the one that the time is from.
+    void comeRound(Milliseconds timeToEnd);
     /// When it returns, nothing more is sent.
     void stop();
     /// Sends nothing more until the next play, takes all bends back and switches all notes off.
@@ -62,7 +67,7 @@ private:
         Milliseconds time; ///< When it is to be sent.
     };
 
-    void seek(com::Ticks start, std::optional<Milliseconds> since);
+    void seek(com::Ticks start, std::optional<Milliseconds> since, bool isStartPlayed);
     void sendSettingsInForce(com::Ticks start, bool isStartPlayed);
     void centreBends();
     void onTimer();
@@ -91,6 +96,8 @@ private:
     Milliseconds tickLength_;
     Milliseconds elapsed_{}; ///< The position, as the time that it takes to get there at the present tempo.
     Milliseconds clockMark_{};
+    /// When the pass was at 0, if it has been there: it tells how long a round of a loop takes.
+    std::optional<Milliseconds> roundBegan_;
     std::vector<DueEvent> due_; ///< Of the tick under way, kept for its memory.
 };
 
