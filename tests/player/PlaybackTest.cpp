@@ -8,6 +8,7 @@
 
 #include <regex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace test {
@@ -324,6 +325,29 @@ TEST_F(Studio, FindsANewServerAtTheNextSave) {
     port.emplace("port");
     save("a.sheet", onPort("/mark: m/ d4 & & & | /jump: m 0 199/"));
     port->waitFor("903e");
+}
+
+/// Cuts every connection that reaches the port, as a patchbay may.
+void disconnect(const std::string& port) {
+    std::istringstream connections(run({"jack_lsp", "--connections", port}).out);
+    std::string connection;
+    std::getline(connections, connection); // The port itself; those connected to it follow, indented.
+    while (std::getline(connections, connection)) {
+        connection.erase(0, connection.find_first_not_of(' '));
+        EXPECT_EQ(run({"jack_disconnect", connection, port}).status, 0);
+    }
+}
+
+TEST_F(Studio, ASaveConnectsAgainAPortThatItKeeps) {
+    const std::string bar = onPort("c'8 d' e' f' g' a' b' c'' |", 240);
+    const Port port("port");
+    Process player = play(bar, {"--watch", "--loop"});
+    port.waitFor("9048");
+    disconnect("port:in");
+    const long heard = port.count("9048");
+    save("a.sheet", "-- saved\n" + bar);
+    port.waitFor("9048", heard + 2);
+    EXPECT_EQ(stop(player, SIGTERM).status, 0);
 }
 
 TEST_F(Studio, EndsWhenAPortBlocks) {

@@ -18,6 +18,8 @@ constexpr std::chrono::milliseconds settlingTime(15);
 
 constexpr std::chrono::seconds portCheckPeriod(1);
 
+constexpr const char* portName = "RtMidi Output";
+
 std::unique_ptr<RtMidiOut> createMidiOut(RtMidi::Api api) {
     return std::make_unique<RtMidiOut>(api, "RtMidi Output Client");
 }
@@ -113,6 +115,18 @@ void RtMidiBackend::findPorts(const std::set<std::string>& ids) {
     });
     outputs_ = std::move(outputs);
     ports_.resize(std::max(ports_.size(), outputs_.size()));
+    connectAgain();
+}
+
+/// The port that one kept open goes to may have started again under its name, or a patchbay may have cut the
+/// connection. Asking for it again costs a round trip to the MIDI system, and leaves one that holds as it is.
+void RtMidiBackend::connectAgain() {
+    const platform::StreamDiversion quiet(stderr); // A MIDI system that cannot do so for an open port says so.
+    for (unsigned index = 0; index < outputs_.size(); ++index) {
+        if (isOpen(ports_[index])) {
+            ports_[index]->openPort(index, portName);
+        }
+    }
 }
 
 /// The list of a server that has gone is the last that it had. Its ports are looked for again once its connections have
@@ -148,7 +162,7 @@ RtMidiOut& RtMidiBackend::getPort(int index) {
         port = createMidiOut(static_cast<RtMidi::Api>(api_));
     }
     if (!port->isPortOpen()) {
-        port->openPort(index, "RtMidi Output");
+        port->openPort(index, portName);
         std::this_thread::sleep_for(settlingTime);
     }
     return *port;

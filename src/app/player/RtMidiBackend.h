@@ -19,7 +19,8 @@ public:
     ~RtMidiBackend() override;
 
     /// Looks which ports there are now. Until then there are no outputs. A port that the playback before has left
-    /// open stays so if it is still the one of its number, and the next playback plays on it: one of these ids.
+    /// open stays so if it is still the one of its number, and the next playback plays on it: one of these ids. Its
+    /// connection is made again where it has broken.
     void findPorts(const std::set<std::string>& ids);
 
     std::vector<Output> getOutputs() const override { return outputs_; }
@@ -45,6 +46,7 @@ private:
     /// Opens the port when it is first used.
     RtMidiOut& getPort(int index);
     void closePorts(const std::function<bool(std::size_t index)>& isToClose);
+    void connectAgain();
 
     std::vector<Output> outputs_;
     /// Finds the ports, on the main thread only, so that it can do so while the others play.
