@@ -278,7 +278,7 @@ TEST_F(Studio, PlaysOnDuringARecompilationUntilItIsStopped) {
         EXPECT_NE(player.out(), shown) << "the position shown moves on";
 
         EXPECT_EQ(stop(player, signal).status, signal ? 128 + signal : 0);
-        EXPECT_THAT(received(port, 2), EndsWith(allNotesOff)) << "what was queued has reached the port before the end";
+        EXPECT_THAT(received(port), EndsWith(allNotesOff)) << "what was queued has reached the port before the end";
         const auto messages = port.messages();
         const auto lastBend = std::ranges::find_if(
             messages.rbegin(), messages.rend(), [](const std::string& message) { return message.starts_with("e0"); });
@@ -492,20 +492,28 @@ TEST_F(Studio, ASaveNeverSendsAPositionBack) {
 }
 
 TEST_F(Studio, APortThatGoesAwayDuringACompilationEndsThePlaybackAtOnce) {
-    const Port kept("kept");
-    std::optional<Port> gone("gone");
     folder.write("endless.lua", "io.stderr:write('compiling') while true do end");
-    Process player =
-        play("device: other midi 1; instrumentDef: j other 1 _pc=6;" + onPort("c1", 4) + "[instrument: j; {d1}]",
-             {"--watch"});
-    gone->waitFor("913e");
-    save("a.sheet", R"(using "endless.lua";)" + onPort("/mod: endless/ c1", 4));
-    waitUntil("the compilation", [&] { return player.err() == "compiling"; });
-    gone.reset();
-    // The compilation never ends, so only the failure can end the player.
-    waitUntil("the player to end", [&] { return !player.isRunning(); });
-    expectFailure(player.wait(), R"(the midi port 1 \(gone:in\) has gone away)");
-    EXPECT_THAT(received(kept), EndsWith("903c59 " + allNotesOff));
+    for (const bool isSignalled : {false, true}) {
+        SCOPED_TRACE(isSignalled ? "a signal comes as the outputs are switched off" : "nothing else comes");
+        const Port kept("kept");
+        std::optional<Port> gone("gone");
+        Process player =
+            play("device: other midi 1; instrumentDef: j other 1 _pc=6;" + onPort("c1", 4) + "[instrument: j; {d1}]",
+                 {"--watch"});
+        gone->waitFor("913e");
+        save("a.sheet", R"(using "endless.lua";)" + onPort("/mod: endless/ c1", 4));
+        waitUntil("the compilation", [&] { return player.err() == "compiling"; });
+        gone.reset();
+        if (isSignalled) {
+            kept.waitFor("b07b");
+            player.signal(SIGTERM);
+        }
+        // The compilation never ends, so only the failure can end the player, and the signal waits for it.
+        const Outcome outcome = player.wait();
+        EXPECT_EQ(outcome.status, 255);
+        EXPECT_EQ(outcome.err, "compiling[error] the midi port 1 (gone:in) has gone away\n");
+        EXPECT_THAT(received(kept), EndsWith("903c59 " + allNotesOff)) << "and once";
+    }
 }
 
 TEST_F(Studio, PlaysOnWhileASaveIsStillBeingWritten) {

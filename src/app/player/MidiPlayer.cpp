@@ -151,13 +151,7 @@ bool MidiPlayer::compileBeside(const std::function<bool()>& compile) {
                                              StopControl::AndThen::EndOnSignal);
     bool isCompiled = false;
     {
-        const std::jthread cycles([this](const std::stop_token& compiled) {
-            try {
-                playOnBeside(compiled);
-            } catch (...) {
-                failBeside(std::current_exception());
-            }
-        });
+        const std::jthread cycles([this](const std::stop_token& compiled) { playOnBeside(compiled); });
         isCompiled = compile();
     }
     equipment_.stopControl.setSigtermHandler([this](const char* means) { requestStop(means); });
@@ -167,46 +161,50 @@ bool MidiPlayer::compileBeside(const std::function<bool()>& compile) {
 }
 
 /// Stops when the compilation has ended, or the playback; the main thread then goes on with the visitors after the one
-/// that waits.
+/// that waits. A failure ends the process before the lock is let go, so that a request never finds the outputs half
+/// released.
 void MidiPlayer::playOnBeside(const std::stop_token& compiled) {
     const std::scoped_lock lock(besideMutex_);
-    while (state_ == State::Playing && !compiled.stop_requested()) {
-        if (const auto position = runCycle(compiled)) {
-            ++besideCycles_;
-            for (const auto& visitor : visitors_) {
-                if (visitor.get() != visiting_) {
-                    visitor->visit(*position + getBegin());
+    try {
+        while (state_ == State::Playing && !compiled.stop_requested()) {
+            if (const auto position = runCycle(compiled)) {
+                ++besideCycles_;
+                for (const auto& visitor : visitors_) {
+                    if (visitor.get() != visiting_) {
+                        visitor->visit(*position + getBegin());
+                    }
                 }
             }
         }
+    } catch (...) {
+        failBeside(std::current_exception());
     }
 }
 
-/// What is queued for a port is lost when the process ends, so the ports are closed first, which sends it, and then the
-/// connections. The cycles beside the compilation may have started the loop again meanwhile, and so they have ended by
-/// then.
+/// The outputs are left to the cycles beside the compilation until they have ended, since they may be releasing them
+/// after a failure; the process then ends before this goes on. What is queued for a port is lost when the process
+/// ends, so the ports are closed first, which sends it, and then the connections.
 void MidiPlayer::endBeside(const char* means) {
-    requestStop(means);
+    askToStop(means);
     const std::scoped_lock lock(besideMutex_);
+    releaseOutputs();
+}
+
+/// The compilation cannot be cut short, so the process ends as at a signal, but as a failure. It holds the lock of the
+/// cycles beside, and a signal meanwhile holds that of the requests while it waits for it, so this must not wait for
+/// that.
+void MidiPlayer::failBeside(const std::exception_ptr& failure) {
+    releaseOutputs();
+    onFailure(failure);
+    equipment_.stopControl.endProcessAsFailed();
+}
+
+void MidiPlayer::releaseOutputs() {
     const Supervision supervision(equipment_.stopControl);
     client_->stop();
     client_->panic();
     backends_.tearDown();
     equipment_.ports.releaseAll();
-}
-
-/// The compilation cannot be cut short, so the process ends as at a signal, but as a failure.
-void MidiPlayer::failBeside(const std::exception_ptr& failure) {
-    const std::scoped_lock lock(besideMutex_); // A request that comes meanwhile waits for the end.
-    {
-        const Supervision supervision(equipment_.stopControl);
-        client_->stop();
-        client_->panic();
-        backends_.tearDown();
-        equipment_.ports.releaseAll();
-    }
-    onFailure(failure);
-    equipment_.stopControl.endProcessAsFailed();
 }
 
 void MidiPlayer::startAt(Ticks position, std::optional<Milliseconds> since) {
@@ -272,6 +270,10 @@ void MidiPlayer::sleepWhilePlaying(Milliseconds time, const std::stop_token& com
 
 void MidiPlayer::requestStop(const char* means) {
     client_->panic();
+    askToStop(means);
+}
+
+void MidiPlayer::askToStop(const char* means) {
     logger().debug(logLine("stopped via ", means));
     const std::scoped_lock lock(sleepMutex_);
     state_ = State::StopRequested;

@@ -86,17 +86,19 @@ private:
     com::Ticks getDuration() const;
     Milliseconds getTimeToEnd() const;
     void play();
-    void startAt(com::Ticks position, std::optional<Milliseconds> since = {});
+    void startAt(com::Ticks position, std::optional<Milliseconds> since);
     /// Returns the position for the visitors; none when the playback has ended, or has passed the end of the range.
     std::optional<com::Ticks> runCycle(const std::stop_token& compiled = {});
     void playOnBeside(const std::stop_token& compiled);
     void endBeside(const char* means);
     [[noreturn]] void failBeside(const std::exception_ptr& failure);
+    void releaseOutputs();
     void visitAll(com::Ticks position);
     void stopAs(State state);
     void finish();
     void sleepWhilePlaying(Milliseconds time, const std::stop_token& compiled);
     void requestStop(const char* means);
+    void askToStop(const char* means);
 
     IPlayerProgramOptions& options_;
     const com::midi::Midi& midi_;
@@ -110,7 +112,8 @@ private:
     std::atomic<State> state_ = State::Playing;
     bool isHandedOver_ = false; ///< To the version that has been compiled beside.
     std::atomic<unsigned> besideCycles_ = 0;
-    std::mutex besideMutex_; ///< Held by the cycles beside a compilation, so that a request can wait for their end.
+    /// Held by the cycles beside a compilation, and by whoever then switches the outputs off and releases them.
+    std::mutex besideMutex_;
     std::mutex sleepMutex_;
     std::condition_variable_any wakeUp_;
 };
