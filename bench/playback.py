@@ -1,5 +1,6 @@
 """Prints how punctual scoreplayer is at a JACK MIDI port, how soon it follows a save, and what it costs; how long a
-save holds up the music on FluidSynth; and how far from the beat the music lies through saves.
+save holds up the music on FluidSynth; how far a round of a loop lies from the length of its bars, at the port and on
+FluidSynth; and how far from the beat the music lies through saves.
 
 usage: playback.py SCOREPLAYER MIDISINK EAR
 """
@@ -25,6 +26,12 @@ BEAT_RUNS = 5
 # finer, but it jumps by milliseconds on a busy machine.
 PERIOD_FRAMES = 64
 SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2"
+LOOP_ROUNDS = 10
+# A name, the tempo, the bars for the port, and wood-block strokes for FluidSynth, far enough apart for the ear to tell.
+LOOP_PIECES = [
+    ("32nds at 240", 240, " ".join(["c32", *"defgab", "c'"] * 4) + " |", "c'32 r r r r r r r " * 4 + "|"),
+    ("two bars at 120", 120, "c4 d e f | g a b r |", "c'8 r d' r e' r f' r | g' r a' r b' r r4 |"),
+]
 
 
 @contextlib.contextmanager
@@ -126,17 +133,9 @@ def measure_synthesiser_saves(player, ear):
         os.rename("draft", "strokes.sheet")
         return time.monotonic() * 1000
 
-    onsets = []
-
-    def listen():
-        for line in ear.stdout:
-            onsets.append(float(line.split()[0]))
-
-    threading.Thread(target=listen, daemon=True).start()
-    alsa = Path("alsa.conf").absolute()
-    alsa.write_text("pcm.!default { type plug; slave.pcm { type jack playback_ports { 0 ear:in 1 ear:in } } }\n")
+    onsets = heard(ear, lambda _: True)
     saved = [save("c")]
-    with running(player, "strokes.sheet", "--watch", env=dict(os.environ, ALSA_CONFIG_PATH=str(alsa))):
+    with running(player, "strokes.sheet", "--watch", env=sound_to_ear()):
         while not onsets:
             time.sleep(0.1)
         for note in ["d", "c"] * (SYNTHESISER_SAVES // 2):
@@ -149,6 +148,75 @@ def measure_synthesiser_saves(player, ear):
         gaps.append(max(later - earlier for earlier, later in zip(around, around[1:])))
     print(f"gap at a save, FluidSynth median {statistics.median(gaps):.0f} ms, worst {max(gaps):.0f} ms, "
           f"where strokes are 500 ms apart")
+
+
+def heard(client, wanted):
+    """A list that fills, from here on, with the monotonic times that the client prints on its wanted lines."""
+    times = []
+
+    def listen():
+        for line in client.stdout:
+            when, what = line.decode().split()
+            if wanted(what):
+                times.append(float(when))
+
+    threading.Thread(target=listen, daemon=True).start()
+    return times
+
+
+def sound_to_ear():
+    """The environment in which FluidSynth's sound goes to the ear."""
+    alsa = Path("alsa.conf").absolute()
+    alsa.write_text("pcm.!default { type plug; slave.pcm { type jack playback_ports { 0 ear:in 1 ear:in } } }\n")
+    return dict(os.environ, ALSA_CONFIG_PATH=str(alsa))
+
+
+def beats_of_onsets(bars):
+    """Where each note of the bars begins, in beats from their start; a note's length holds until another is written."""
+    position, length, onsets = 0.0, 1.0, []
+    for token in bars.replace("|", " ").split():
+        pitch = token.rstrip("0123456789")
+        if pitch != token:
+            length = 4 / int(token[len(pitch):])
+        if pitch != "r":
+            onsets.append(position)
+        position += length
+    return onsets, position
+
+
+def round_excess(times, bars, beat_ms):
+    """The slope of the onsets' times against their places in beats, over all rounds: how much longer a round is than
+    its bars, in milliseconds, and the furthest that an onset lies from that line."""
+    onsets, beats = beats_of_onsets(bars)
+    places = [turn * beats + beat for turn in range(LOOP_ROUNDS) for beat in onsets]
+    if len(times) < len(places):
+        sys.exit(f"a loop sounded {len(times)} of {len(places)} onsets")
+    slope, intercept = statistics.linear_regression(places, times[:len(places)])
+    worst = max(abs(when - intercept - slope * place) for place, when in zip(places, times))
+    return (slope - beat_ms) * beats, worst
+
+
+def measure_loops(player, sink, ear):
+    """Each piece played with --loop for ten rounds and a little, on the port and on FluidSynth at once."""
+    at_port, on_synthesiser = heard(sink, lambda message: message.startswith("9")), heard(ear, lambda _: True)
+    env = sound_to_ear()
+    for name, tempo, bars, strokes in LOOP_PIECES:
+        Path("loop.sheet").write_text(
+            f'tempo: {tempo}; device: port midi 0; device: synth fluidSynth _useFont="{SOUNDFONT}";\n'
+            f"instrumentDef: keys port 0 _pc=5; instrumentDef: block synth 1 _pc=115;\n"
+            f"[ instrument: keys; {{ {bars} }} ]\n[ instrument: block; {{ {strokes} }} ]\n")
+        beat_ms = 60000 / tempo
+        round_ms = beats_of_onsets(bars)[1] * beat_ms
+        heard_here = [(times, len(times), len(times) + LOOP_ROUNDS * len(beats_of_onsets(music)[0]))
+                      for times, music in [(at_port, bars), (on_synthesiser, strokes)]]
+        with running(player, "loop.sheet", "--loop", "--notime", env=env):
+            deadline = time.monotonic() + LOOP_ROUNDS * round_ms / 1000 + 10
+            while time.monotonic() < deadline and any(len(times) < end for times, _, end in heard_here):
+                time.sleep(0.1)
+        for where, (times, begin, _), music in zip(["port", "FluidSynth"], heard_here, [bars, strokes]):
+            excess, worst = round_excess(times[begin:], music, beat_ms)
+            print(f"{f'loop round, {where}, {name}':40}{excess:+.2f} ms a round ({round_ms:.0f} ms bars), "
+                  f"onsets within {worst:.1f} ms of the line")
 
 
 def main(player, midisink, ear):
@@ -165,6 +233,11 @@ def main(player, midisink, ear):
             if listener.stdout.readline() != b"ready\n":
                 sys.exit("the JACK server did not start")
             measure_synthesiser_saves(player, listener)
+        with (running(midisink, "sink", output=subprocess.PIPE) as sink,
+              running(ear, "ear", output=subprocess.PIPE) as listener):
+            if sink.stdout.readline() != b"ready\n" or listener.stdout.readline() != b"ready\n":
+                sys.exit("the JACK server did not start")
+            measure_loops(player, sink, listener)
     with running("jackd", "--no-realtime", "--sync", "-d", "dummy", "-r", "44100", "-p", str(PERIOD_FRAMES)):
         with running(midisink, "sink", output=subprocess.PIPE) as sink:
             if sink.stdout.readline() != b"ready\n":
