@@ -327,15 +327,17 @@ TEST_F(Studio, FindsANewServerAtTheNextSave) {
     port->waitFor("903e");
 }
 
-/// Cuts every connection that reaches the port, as a patchbay may.
-void disconnect(const std::string& port) {
+/// Cuts every connection that reaches the port, as a patchbay may, and says how many there were.
+int disconnect(const std::string& port) {
     std::istringstream connections(run({"jack_lsp", "--connections", port}).out);
     std::string connection;
     std::getline(connections, connection); // The port itself; those connected to it follow, indented.
-    while (std::getline(connections, connection)) {
+    int count = 0;
+    for (; std::getline(connections, connection); ++count) {
         connection.erase(0, connection.find_first_not_of(' '));
         EXPECT_EQ(run({"jack_disconnect", connection, port}).status, 0);
     }
+    return count;
 }
 
 TEST_F(Studio, ASaveConnectsAgainAPortThatItKeeps) {
@@ -343,7 +345,7 @@ TEST_F(Studio, ASaveConnectsAgainAPortThatItKeeps) {
     const Port port("port");
     Process player = play(bar, {"--watch", "--loop"});
     port.waitFor("9048");
-    disconnect("port:in");
+    ASSERT_EQ(disconnect("port:in"), 1);
     const long heard = port.count("9048");
     save("a.sheet", "-- saved\n" + bar);
     port.waitFor("9048", heard + 2);
