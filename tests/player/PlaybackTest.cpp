@@ -315,18 +315,6 @@ TEST_F(Studio, APortThatHasGoneAwayIsAnError) {
     }
 }
 
-TEST_F(Studio, FindsANewServerAtTheNextSave) {
-    std::optional<Port> port("port");
-    const Process player = play(onPort("c1", 4), {"--watch"});
-    port->waitFor("903c");
-    endServer();
-    port.reset();
-    startServer();
-    port.emplace("port");
-    save("a.sheet", onPort("/mark: m/ d4 & & & | /jump: m 0 199/"));
-    port->waitFor("903e");
-}
-
 /// Cuts every connection that reaches the port, as a patchbay may, and says how many there were.
 int disconnect(const std::string& port) {
     std::istringstream connections(run({"jack_lsp", "--connections", port}).out);
@@ -350,6 +338,28 @@ TEST_F(Studio, ASaveConnectsAgainAPortThatItKeeps) {
     save("a.sheet", "-- saved\n" + bar);
     port.waitFor("9048", heard + 2);
     EXPECT_EQ(stop(player, SIGTERM).status, 0);
+}
+
+TEST_F(Studio, MakesAndRemovesNoPortAtASaveThatKeepsThePorts) {
+    // JACK's library can crash where a connection makes or removes a port while it is being told of a change.
+    const Port port("port");
+    const Process changes({"stdbuf", "--output=L", "jack_evmon"});
+    const auto version = [](const std::string& note) {
+        return onPort("/mark: m/ " + note + "4 & & & | /jump: m 0 199/");
+    };
+    Process player = play(version("c"), {"--watch"});
+    port.waitFor("903c");
+    for (const auto& [note, key] : {std::pair{"d", "3e"}, {"e", "40"}, {"f", "41"}}) {
+        save("a.sheet", version(note));
+        port.waitFor(std::string("90") + key);
+    }
+    EXPECT_EQ(stop(player, SIGTERM).status, 0);
+    waitUntil("the player's port to go", [&] { return changes.out().find(" unregistered") != std::string::npos; });
+    const std::string log = changes.out();
+    const std::regex portChange(R"(Port \d+ (un)?registered)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(log.begin(), log.end(), portChange), std::sregex_iterator()), 2)
+        << "the player's one port, made once and removed once:\n"
+        << log;
 }
 
 TEST_F(Studio, EndsWhenAPortBlocks) {

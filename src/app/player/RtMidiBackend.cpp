@@ -70,18 +70,6 @@ bool hasPort(RtMidiOut& connection, const std::string& name) {
     return false;
 }
 
-/// A port can be made only on a server that is there.
-bool isAlive(RtMidiOut& connection) {
-    const platform::StreamDiversion quiet(stderr);
-    try {
-        connection.openVirtualPort("probe");
-        connection.closePort();
-        return true;
-    } catch (const RtMidiError&) {
-        return false;
-    }
-}
-
 /// RtMidi waits a second for the last messages to be taken, and does not say when it has waited in vain.
 bool closesInTime(RtMidiOut& port) {
     constexpr std::chrono::milliseconds patience(950);
@@ -97,10 +85,6 @@ RtMidiBackend::RtMidiBackend() = default;
 RtMidiBackend::~RtMidiBackend() = default;
 
 void RtMidiBackend::findPorts(const std::set<std::string>& ids) {
-    if (std::exchange(isServerLost_, false)) { // A new connection would not reach the new server before these close.
-        std::ranges::fill(ports_, nullptr);
-        lister_ = nullptr;
-    }
     if (!lister_) {
         lister_ = connectToFirstApiWithPorts();
     }
@@ -129,13 +113,10 @@ void RtMidiBackend::connectAgain() {
     }
 }
 
-/// The list of a server that has gone is the last that it had. Its ports are looked for again once its connections have
-/// closed, as the next playback begins.
+/// The list of a server that has gone is the last that it had.
 std::vector<AMidiBackend::Output> RtMidiBackend::lookForOutputs() {
     if (!lister_) {
         lister_ = connectToFirstApiWithPorts();
-    } else if (!isServerLost_ && !isAlive(*lister_)) {
-        isServerLost_ = true;
     }
     return listPorts(lister_.get());
 }

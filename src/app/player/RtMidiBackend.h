@@ -24,9 +24,9 @@ public:
     void findPorts(const std::set<std::string>& ids);
 
     std::vector<Output> getOutputs() const override { return outputs_; }
-    /// Asks the MIDI system, without changing the outputs of getOutputs, and finds out whether the connection is still
-    /// alive: its server may have ended, and another begun, since the ports were opened. It waits for the system, but
-    /// touches nothing that a playback uses.
+    /// Asks the MIDI system, without changing the outputs of getOutputs. It waits for the system, but touches nothing
+    /// that a playback uses, and makes no port: JACK's library can crash where a connection makes or removes one while
+    /// it is being told of a change, so that a save, which keeps the ports, makes or removes none of them either.
     std::vector<Output> lookForOutputs() override;
     void open(const Output& output) override { getPort(output.port); }
     void send(const com::midi::Event& event, const Output& output, Milliseconds elapsed) override;
@@ -51,7 +51,6 @@ private:
     std::vector<Output> outputs_;
     /// Finds the ports, on the main thread only, so that it can do so while the others play.
     std::unique_ptr<RtMidiOut> lister_;
-    bool isServerLost_ = false; ///< The lister has found the server gone: the ports are open on nothing.
     int api_ = 0; ///< The lister's RtMidi::Api, for the ports: a tick must not touch the lister, which is in use.
     /// A connection to the MIDI system for each output, made when it is first used.
     std::vector<std::unique_ptr<RtMidiOut>> ports_;
